@@ -64,9 +64,9 @@ int AppEntry(CAppContext& context, int argc, char** argv) {
     }
 
     if (!context.dataFolder.isEmpty()) {
-        InstallLogFile(QFile::encodeName(context.dataFolder + QLatin1Char('/') +
-                                         QLatin1String(kLogFileName))
-                           .toStdString());
+        InstallLogFile(
+            QFile::encodeName(context.dataFolder + QLatin1Char('/') + QLatin1String(kLogFileName))
+                .toStdString());
     }
     VQ_LOG("started, pid %lld, data folder \"%s\"%s",
            static_cast<long long>(QCoreApplication::applicationPid()),

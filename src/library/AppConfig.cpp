@@ -39,8 +39,7 @@ uint32_t GetInt32(const uint8_t* in) {
 int EntryCount(const CProfileFile& profile, const QString& section) {
     const CProfileFile::IntResult count = profile.GetInt(section, kCount);
     if (count.present && (!count.valid || count.value < 0)) {
-        VQ_LOG("%s/count is not a count of entries; no entries are read",
-               qUtf8Printable(section));
+        VQ_LOG("%s/count is not a count of entries; no entries are read", qUtf8Printable(section));
         return 0;
     }
     return std::min(count.value, profile.KeyCount(section));
@@ -78,7 +77,8 @@ int CAppConfig::LoadSettings(const QString& dataFolder, const ModuleInstance* mo
         SetFirstRunValues();
     } else {
         settingsPath_ = dataFolder + QLatin1Char('/') + QLatin1String(kSettingsFileName);
-        const bool exists = QFileInfo(settingsPath_).exists() || QFileInfo(settingsPath_).isSymLink();
+        const bool exists =
+            QFileInfo(settingsPath_).exists() || QFileInfo(settingsPath_).isSymLink();
         profile_.Load(settingsPath_);
         if (!exists) {
             SetFirstRunValues();

@@ -71,8 +71,8 @@ public:
     // record untouched. Always returns true.
     bool LookupEffect(int effectId, EffectRecord& record) const;
     // Appends a copy of the record (kind 1) to the custom list and saves (SaveAll). A path that the
-    // settings file cannot hold unchanged (line breaks, a NUL, blanks at either end) is refused with
-    // a log line and false; nothing changes then.
+    // settings file cannot hold unchanged (line breaks, a NUL, blanks at either end) is refused
+    // with a log line and false; nothing changes then.
     bool AddCustomEffect(const EffectRecord& record);
     // Erases the custom effect at `index` (later ones move up one place, so their ids drop by one)
     // and saves. An index outside the list does nothing and saves nothing.

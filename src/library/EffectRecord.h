@@ -17,9 +17,9 @@ inline constexpr int kEffectNameUnits = 25;   // 24 units and the terminator
 inline constexpr int kEffectPathUnits = 260;  // 259 units and the terminator
 
 struct EffectRecord {
-    int32_t kind;                       // EffectKind
-    char16_t name[kEffectNameUnits];    // UTF-16, zero-terminated
-    char16_t path[kEffectPathUnits];    // UTF-16, zero-terminated
+    int32_t kind;                     // EffectKind
+    char16_t name[kEffectNameUnits];  // UTF-16, zero-terminated
+    char16_t path[kEffectPathUnits];  // UTF-16, zero-terminated
 };
 
 // The name and path as strings (up to the terminator, never past the field).

@@ -564,12 +564,18 @@ bool CProfileFile::Save() {
     } else {
         // QSaveFile writes a temporary file beside the target, syncs it and renames it over
         // the target: a reader, or a kill at any moment, sees the old file or the new one.
+        // Unbuffered, so that a failing write (a full disk) reaches QSaveFile itself; from a
+        // buffered flush inside commit() it would not, and a cut file would be renamed in.
         QSaveFile file(path_);
         const QByteArray bytes = Serialize();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            reason = file.errorString();
+        } else if (file.write(bytes) != bytes.size()) {
             reason = file.errorString();
             file.cancelWriting();
+            file.commit();  // removes the temporary file
+        } else if (!file.commit()) {
+            reason = file.errorString();
         }
     }
     if (!reason.isEmpty()) {
