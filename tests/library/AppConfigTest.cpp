@@ -213,22 +213,7 @@ TEST_F(SettingsTest, ChangesThatChangeNothingWriteNothing) {
 TEST_F(SettingsTest, FirstRunCreatesTheFileWithTheFirstRunContents) {
     CAppConfig config;
     config.LoadSettings(folder_, nullptr);
-    EXPECT_EQ(ReadAll(path_), Utf16File("[DIY]\r\n"
-                                        "count=0\r\n"
-                                        "[HotKey]\r\n"
-                                        "count=8\r\n"
-                                        "0=100E0000610000007F\r\n"
-                                        "1=110E00006200000081\r\n"
-                                        "2=120E00006300000083\r\n"
-                                        "3=130E00006400000085\r\n"
-                                        "4=140E00006500000087\r\n"
-                                        "5=150E00006600000089\r\n"
-                                        "6=160E0000670000008B\r\n"
-                                        "7=170E0000680000008D\r\n"
-                                        "[Config]\r\n"
-                                        "Volume=76\r\n"
-                                        "TopMost=0\r\n"
-                                        "EnableHotKey=1\r\n"));
+    EXPECT_EQ(ReadAll(path_), Utf16File(qv7test::FirstRunSettingsText()));
     EXPECT_EQ(config.hotkeyMap, qv7::DefaultHotKeys());
     EXPECT_EQ(config.Volume(), 76);
     EXPECT_EQ(config.HotKeysEnabled(), 1);

@@ -20,6 +20,27 @@ inline QByteArray Utf16File(const QString& text) {
     return bytes;
 }
 
+// The settings file of a first run: no custom effects, the eight default hotkeys (effects 3600 to
+// 3607 on the numeric-keypad keys 1 to 8), volume 76, not on top, hotkeys on.
+inline QString FirstRunSettingsText() {
+    return "[DIY]\r\n"
+           "count=0\r\n"
+           "[HotKey]\r\n"
+           "count=8\r\n"
+           "0=100E0000610000007F\r\n"
+           "1=110E00006200000081\r\n"
+           "2=120E00006300000083\r\n"
+           "3=130E00006400000085\r\n"
+           "4=140E00006500000087\r\n"
+           "5=150E00006600000089\r\n"
+           "6=160E0000670000008B\r\n"
+           "7=170E0000680000008D\r\n"
+           "[Config]\r\n"
+           "Volume=76\r\n"
+           "TopMost=0\r\n"
+           "EnableHotKey=1\r\n";
+}
+
 inline QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
