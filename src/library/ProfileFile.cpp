@@ -134,10 +134,12 @@ bool IsHeader(QStringView trimmed) {
 }
 
 void AppendUnits(QByteArray& out, QStringView text) {
+    const qsizetype at = out.size();
+    out.resize(at + 2 * text.size());
+    char* p = out.data() + at;
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        out.append(static_cast<char>(u & 0xFF));
-        out.append(static_cast<char>(u >> 8));
+        *p++ = static_cast<char>(c.unicode() & 0xFF);
+        *p++ = static_cast<char>(c.unicode() >> 8);
     }
 }
 
