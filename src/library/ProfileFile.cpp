@@ -436,14 +436,19 @@ CProfileFile::Section& CProfileFile::SectionForWrite(QStringView name) {
     return sections_.back();
 }
 
-void CProfileFile::WriteString(QStringView sectionName, QStringView key, QStringView value) {
+bool CProfileFile::WriteString(QStringView sectionName, QStringView key, QStringView value) {
+    if (!IsStorableValue(value)) {
+        VQ_LOG("%s/%s not written: its value would not read back the same",
+               qUtf8Printable(sectionName.toString()), qUtf8Printable(key.toString()));
+        return false;
+    }
     Section& section = SectionForWrite(sectionName);
     const QString folded = Folded(key);
     const auto it = section.keys.constFind(folded);
     if (it != section.keys.cend()) {
         Line& line = section.lines[static_cast<std::size_t>(it.value())];
         line.text = line.text.left(line.keyEnd + 1) + value.toString();
-        return;
+        return true;
     }
     // A new key goes after the section's last non-blank line, so that blank lines that
     // separate it from the next section stay where they are.
@@ -467,6 +472,7 @@ void CProfileFile::WriteString(QStringView sectionName, QStringView key, QString
                              std::move(line));
         RebuildKeyIndex(section);
     }
+    return true;
 }
 
 void CProfileFile::WriteInt(QStringView section, QStringView key, int value) {

@@ -65,8 +65,9 @@ public:
     int KeyCount(QStringView section) const;
 
     // Sets section/key to `value` in place, or appends the key to the section, or appends the
-    // section (at the end of the file) when it is missing. The value must be storable.
-    void WriteString(QStringView section, QStringView key, QStringView value);
+    // section (at the end of the file) when it is missing. A value that IsStorableValue refuses
+    // is not written (it could change the file's layout): false and a log line.
+    bool WriteString(QStringView section, QStringView key, QStringView value);
     void WriteInt(QStringView section, QStringView key, int value);
     void WriteStruct(QStringView section, QStringView key, const void* data, std::size_t size);
     // Removes the whole section (every section of that name), with every line in it. Keys written

@@ -223,11 +223,10 @@ TEST(ProfileFileTest, ValuesThatCannotBeStoredAreRecognised) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CProfileFile::IsStorableValue(c.value), c.storable) << qPrintable(c.value);
-        if (c.storable) {
-            CProfileFile profile;
-            profile.WriteString(u"S", u"k", c.value);
-            EXPECT_EQ(Parsed(profile.Serialize()).GetString(u"S", u"k"), c.value);
-        }
+        CProfileFile profile;
+        EXPECT_EQ(profile.WriteString(u"S", u"k", c.value), c.storable);
+        EXPECT_EQ(Parsed(profile.Serialize()).GetString(u"S", u"k"),
+                  c.storable ? std::optional<QString>(c.value) : std::nullopt);
     }
 }
 
