@@ -82,35 +82,57 @@ public:
 
     // The document as the bytes of the file (byte-order mark, UTF-16LE).
     QByteArray Serialize() const;
-    // Writes the document to Path() atomically. False, with one log line naming the file and the
-    // reason, when it cannot (the file on disk is then left as it was).
+    // Writes the document to Path() atomically. False when it cannot; the file on disk is then
+    // left as it was. A failure is logged once (with the file and the reason) until a write
+    // succeeds again, so a setting changed many times on a full disk does not flood the log.
     bool Save();
+    // Reads the file again if it changed on disk since it was last read or written (another
+    // program edited it), so that a following Save() keeps that program's lines. True when the
+    // document is usable for a Save().
+    bool Refresh();
+
+    // What Load()/Parse() found unusual about the encoding ("is UTF-8", ...), empty for the
+    // canonical UTF-16LE form.
+    const QString& ReadNote() const { return readNote_; }
 
 private:
     struct Line {
-        QString text;    // as read, without the line end
-        QString ending;  // "\r\n", "\n", "\r" or "" for a last line without one
-        int keyEnd = -1;  // index of '=' for a "key=value" line, -1 otherwise
+        QString text;     // as read, without the line end
+        QString ending;   // "\r\n", "\n", "\r", or "" for a last line without one
+        int keyEnd = -1;  // index of the '=' of a "key=value" line, -1 for any other line
     };
     struct Section {
         bool hasHeader = false;
         Line header;
-        QString name;  // as written between the brackets
+        QString name;  // as written between the brackets, trimmed
         std::vector<Line> lines;
         bool deleted = false;
         QHash<QString, int> keys;  // case-folded key -> index of its first line
     };
+    struct DiskState {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        bool operator==(const DiskState&) const = default;
+    };
 
-    const Section* FindSection(QStringView name) const;
-    Section* FindSection(QStringView name);
+    int FindSectionIndex(QStringView name) const;
     const Line* FindLine(QStringView section, QStringView key) const;
-    static void IndexLine(Section& section, int index);
-    static void ParseLine(Line& line);
+    Section& SectionForWrite(QStringView name);
+    void EndLastLine();
+    void RebuildSectionIndex();
+    static void RebuildKeyIndex(Section& section);
+    static DiskState StatFile(const QString& path);
+    bool ReadFile();
 
     QString path_;
     bool readable_ = true;
-    std::vector<Section> sections_;  // sections_[0] holds the lines before the first header
-    QHash<QString, int> sectionIndex_;  // case-folded name -> index of the first section
+    bool lastSaveFailed_ = false;
+    DiskState disk_;
+    QString readNote_;
+    std::vector<Section> sections_;     // sections_[0] holds the lines before the first header
+    QHash<QString, int> sectionIndex_;  // case-folded name -> index of its first section
 };
 
 }  // namespace qv7
