@@ -1,0 +1,79 @@
+#include "library/hotkeys/HotKeys.h"
+
+#include "common/HotKeyText.h"
+#include "common/Log.h"
+
+namespace qv7 {
+
+CHotKeys::CHotKeys(CAppConfig& config, IGlobalHotKeys& service)
+    : config_(config), service_(service) {}
+
+void CHotKeys::RegisterAllHotKeys() {
+    for (const auto& [id, code] : config_.hotkeyMap) {
+        if (code == 0) {
+            continue;
+        }
+        if (!service_.RegisterHotKey(id, code >> 16, code & 0xFFFF)) {
+            VQ_LOG("RegisterHotKey failed. id=%d", id);
+        }
+    }
+}
+
+void CHotKeys::UnregisterAllHotKeys() {
+    for (const auto& [id, code] : config_.hotkeyMap) {
+        if (code == 0) {
+            continue;
+        }
+        if (!service_.UnregisterHotKey(id)) {
+            VQ_LOG("UnregisterHotKey failed. id=%d", id);
+        }
+    }
+}
+
+void CHotKeys::SetHotKeyEnabled(int enabled) {
+    const bool was = HotKeysEnabled();
+    const bool will = enabled != 0;
+    if (was && !will) {
+        UnregisterAllHotKeys();
+    }
+    config_.StoreHotKeysEnabled(will ? 1 : 0);
+    if (!was && will) {
+        RegisterAllHotKeys();
+    }
+}
+
+uint32_t CHotKeys::GetHotKey(int effectId) const {
+    const auto it = config_.hotkeyMap.find(effectId);
+    return it == config_.hotkeyMap.end() ? 0 : it->second;
+}
+
+void CHotKeys::SetHotKey(int effectId, uint32_t code) {
+    auto& map = config_.hotkeyMap;
+    if (code != 0) {
+        map[effectId] = code;
+        config_.SaveAll();
+        return;
+    }
+    if (map.erase(effectId) > 0) {
+        config_.SaveAll();
+    }
+}
+
+bool CHotKeys::IsHotKeyUsed(uint32_t code, int effectId) const {
+    if (code == 0) {
+        return false;
+    }
+    for (const auto& [id, mapped] : config_.hotkeyMap) {
+        if (id != effectId && mapped == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString CHotKeys::GetHotKeyText(int effectId) const {
+    const uint32_t code = GetHotKey(effectId);
+    return code == 0 ? QString() : HotKeyText(code);
+}
+
+}  // namespace qv7

@@ -1,0 +1,141 @@
+// The hotkey map and its registrations, through a desktop service that records what it is asked.
+#include "library/hotkeys/HotKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/Log.h"
+
+namespace {
+
+using qv7::CAppConfig;
+using qv7::CHotKeys;
+
+class RecordingService : public qv7::IGlobalHotKeys {
+public:
+    bool RegisterHotKey(int id, unsigned modifiers, unsigned vk) override {
+        calls.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
+                        std::to_string(vk));
+        return !refused.count(id);
+    }
+    bool UnregisterHotKey(int id) override {
+        calls.push_back("unregister " + std::to_string(id));
+        return !refused.count(id);
+    }
+    bool IsAvailable() const override { return true; }
+    void SetPressHandler(PressHandler) override {}
+
+    std::vector<std::string> calls;
+    std::set<int> refused;
+};
+
+void CaptureLine(const char* line, void* context) {
+    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+}
+
+class HotKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        config.LoadSettings(dir.path(), nullptr);
+    }
+    QByteArray SettingsBytes() const {
+        QFile file(config.SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray Utf16(const char* text) {
+        const QString s = QString::fromUtf8(text);
+        return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    }
+
+    QTemporaryDir dir;
+    CAppConfig config;
+    RecordingService service;
+    CHotKeys hotkeys{config, service};
+};
+
+TEST_F(HotKeysTest, RegistersEveryMappedCodeInIdOrderAndGoesOnAfterAFailure) {
+    config.hotkeyMap = {{3602, (2u << 16) | 0x41}, {3600, 0x61}, {7000, 0x62}};
+    service.refused = {3600};
+    std::vector<std::string> lines;
+    qv7::SetLogCallback(CaptureLine, &lines);
+    hotkeys.RegisterAllHotKeys();
+    qv7::SetLogCallback(nullptr, nullptr);
+    EXPECT_EQ(service.calls, (std::vector<std::string>{"register 3600 0 97", "register 3602 2 65",
+                                                       "register 7000 0 98"}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("RegisterHotKey failed. id=3600 ", 0), 0u) << lines[0];
+}
+
+TEST_F(HotKeysTest, SwitchRegistersOnlyWhenItChangesButAlwaysWritesTheKey) {
+    config.hotkeyMap = {{3600, 0x61}};
+    ASSERT_EQ(config.HotKeysEnabled(), 1) << "a first run starts with hotkeys on";
+
+    hotkeys.SetHotKeyEnabled(1);
+    EXPECT_TRUE(service.calls.empty());
+
+    hotkeys.SetHotKeyEnabled(0);
+    EXPECT_EQ(service.calls, std::vector<std::string>{"unregister 3600"});
+    EXPECT_TRUE(SettingsBytes().contains(Utf16("EnableHotKey=0")));
+
+    service.calls.clear();
+    hotkeys.SetHotKeyEnabled(0);
+    EXPECT_TRUE(service.calls.empty());
+
+    hotkeys.SetHotKeyEnabled(1);
+    EXPECT_EQ(service.calls, std::vector<std::string>{"register 3600 0 97"});
+    EXPECT_TRUE(SettingsBytes().contains(Utf16("EnableHotKey=1")));
+}
+
+TEST_F(HotKeysTest, SettingAndDeletingCodesSavesOnlyRealChanges) {
+    hotkeys.SetHotKey(4000, (4u << 16) | 0x74);
+    EXPECT_EQ(hotkeys.GetHotKey(4000), (4u << 16) | 0x74);
+    CAppConfig reread;
+    reread.LoadSettings(dir.path(), nullptr);
+    EXPECT_EQ(reread.hotkeyMap.count(4000), 1u) << "the new code is saved at once";
+
+    // Removing the code of an effect that has none writes nothing.
+    QFile::remove(config.SettingsPath());
+    hotkeys.SetHotKey(4001, 0);
+    EXPECT_FALSE(QFile::exists(config.SettingsPath()));
+
+    hotkeys.SetHotKey(4000, 0);
+    EXPECT_EQ(hotkeys.GetHotKey(4000), 0u);
+    EXPECT_TRUE(QFile::exists(config.SettingsPath()));
+    EXPECT_TRUE(service.calls.empty()) << "mapping never registers by itself";
+}
+
+TEST_F(HotKeysTest, UsedMeansHeldByAnotherEffect) {
+    config.hotkeyMap = {{3600, 0x61}, {3601, 0x62}};
+    struct Case {
+        uint32_t code;
+        int id;
+        bool used;
+    };
+    const Case cases[] = {
+        {0x61, 3601, true},   // held by 3600
+        {0x61, 3600, false},  // its own code
+        {0x63, 3600, false},  // free
+        {0, 3600, false},     // no hotkey is never "used"
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hotkeys.IsHotKeyUsed(c.code, c.id), c.used) << c.code << " for " << c.id;
+    }
+}
+
+TEST_F(HotKeysTest, DefaultHotkeysReadNum1ToNum8) {
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(hotkeys.GetHotKeyText(3600 + i), QStringLiteral("Num %1").arg(i + 1));
+    }
+    EXPECT_EQ(hotkeys.GetHotKeyText(3608), QString());
+}
+
+}  // namespace
