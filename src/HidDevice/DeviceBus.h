@@ -57,7 +57,7 @@ public:
     virtual int EnumDevices(QStringList* list, uint16_t vendorId, uint16_t productId) = 0;
     // A closed transport for the path; the caller owns it.
     virtual std::unique_ptr<ICommunicateDevice> CreateDevice(const QString& path) = 0;
-    // Every device with these ids, openable or not, with its report lengths when it opens.
+    // Every plugged device with these ids, openable or not, with its report lengths when it opens.
     virtual std::vector<FoundDevice> DescribeDevices(uint16_t vendorId, uint16_t productId) = 0;
     // Null (logged) when plug and unplug cannot be followed.
     virtual std::unique_ptr<IPresenceMonitor> CreatePresenceMonitor() = 0;

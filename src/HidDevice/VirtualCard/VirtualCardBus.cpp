@@ -98,17 +98,17 @@ std::vector<FoundDevice> CVirtualCardBus::DescribeDevices(uint16_t vendorId, uin
         return found;
     }
     for (const QString& dir : m_dirs) {
+        // An unplugged card is not there at all, as an unplugged hidraw device.
+        if (!CVirtualCard::IsPresent(dir)) {
+            continue;
+        }
         FoundDevice device;
         device.path = dir;
         device.vendorId = vendorId;
         device.productId = productId;
-        device.canOpen = CVirtualCard::IsPresent(dir);
-        if (device.canOpen) {
-            device.inputLength = kReportLength;
-            device.outputLength = CVirtualCard::ReadFaultsFile(dir).outputLength;
-        } else {
-            device.problem = QStringLiteral("unplugged (no \"present\" file)");
-        }
+        device.canOpen = true;
+        device.inputLength = kReportLength;
+        device.outputLength = CVirtualCard::ReadFaultsFile(dir).outputLength;
         found.push_back(device);
     }
     return found;
