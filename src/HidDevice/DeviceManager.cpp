@@ -8,16 +8,35 @@
 
 namespace qv7 {
 
-// Marks one request as using the device until it returns; Disconnect waits for it.
-class CDeviceManager::InFlight {
+// One request from start to end: it waits for the request before it, marks the device as in use
+// (Disconnect waits for that), and hands the request to the protocol, which seals its checksum.
+class CDeviceManager::Request {
 public:
-    explicit InFlight(CDeviceManager& manager) : m_manager(manager) {}
-    ~InFlight() { m_manager.LeaveRequest(); }
-    InFlight(const InFlight&) = delete;
-    InFlight& operator=(const InFlight&) = delete;
+    Request(CDeviceManager& manager, DeviceReport& request)
+        : m_manager(manager), m_serial(manager.m_requestMutex) {
+        m_entered = manager.EnterRequest(device, protocol);
+        if (m_entered) {
+            protocol->NotifyReport(request);
+            protocol->SetChecksum(request);
+        }
+    }
+    ~Request() {
+        if (m_entered) {
+            m_manager.LeaveRequest();
+        }
+    }
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    explicit operator bool() const { return m_entered; }
+
+    ICommunicateDevice* device = nullptr;
+    ICommProtocol* protocol = nullptr;
 
 private:
     CDeviceManager& m_manager;
+    std::unique_lock<std::mutex> m_serial;
+    bool m_entered = false;
 };
 
 CDeviceManager::CDeviceManager() {
@@ -148,16 +167,12 @@ void CDeviceManager::ClearWaiting() {
 
 bool CDeviceManager::SendAndReceive(DeviceReport& request, DeviceReport& reply, int tries,
                                     int timeoutMs) {
-    std::lock_guard serial(m_requestMutex);
-    ICommunicateDevice* device = nullptr;
-    ICommProtocol* protocol = nullptr;
-    if (!EnterRequest(device, protocol)) {
+    Request current(*this, request);
+    if (!current) {
         return false;
     }
-    InFlight inFlight(*this);
-
-    protocol->NotifyReport(request);
-    protocol->SetChecksum(request);
+    ICommunicateDevice* device = current.device;
+    ICommProtocol* protocol = current.protocol;
     reply = DeviceReport{};
     // Reset before the first look at m_accepting, so that a Disconnect's wake-up is never lost.
     m_replyEvent.Reset();
@@ -201,19 +216,13 @@ bool CDeviceManager::SendAndReceive(DeviceReport& request, DeviceReport& reply, 
 }
 
 bool CDeviceManager::SendNotReceive(DeviceReport& request) {
-    std::lock_guard serial(m_requestMutex);
-    ICommunicateDevice* device = nullptr;
-    ICommProtocol* protocol = nullptr;
-    if (!EnterRequest(device, protocol)) {
+    Request current(*this, request);
+    if (!current) {
         return false;
     }
-    InFlight inFlight(*this);
-
-    protocol->NotifyReport(request);
-    protocol->SetChecksum(request);
-    const int length = protocol->GetReportLength();
+    const int length = current.protocol->GetReportLength();
     for (int attempt = 0; attempt < 5 && m_accepting; ++attempt) {
-        if (device->Write(request.data(), length)) {
+        if (current.device->Write(request.data(), length)) {
             return true;
         }
         VQ_LOG("send failed. cmd=0x%02x", request[0]);

@@ -41,7 +41,7 @@ public:
     bool HasReceiveThread() const { return m_recvThread.IsRunning(); }
 
 private:
-    class InFlight;
+    class Request;
     // Takes the device and protocol for one request; false when not connected.
     bool EnterRequest(ICommunicateDevice*& device, ICommProtocol*& protocol);
     void LeaveRequest();

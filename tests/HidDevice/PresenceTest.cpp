@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 
 #include <poll.h>
 
@@ -13,8 +14,10 @@
 #include "HidDevice/HidDeviceBuilder.h"
 #include "HidDevice/PresenceNotifier.h"
 #include "HidDevice/Protocol.h"
+#include "HidDevice/Transfer.h"
 #include "HidDevice/VirtualCard/VirtualCard.h"
 #include "HidDevice/VirtualCard/VirtualCardBus.h"
+#include "HidDevice/VqEvent.h"
 
 namespace qv7 {
 namespace {
@@ -176,6 +179,48 @@ TEST_F(Presence, AnArrivalThatCannotConnectLeavesTheManagerDisconnected) {
     presence->OnDeviceChange(Change(DeviceChange::kArrival, first));
     EXPECT_FALSE(Connected());
     EXPECT_TRUE(builder->CurrentPath().isEmpty());
+}
+
+// The card is unplugged while the download worker sends blocks: the UI thread's removal handling
+// fails the download, reconnects to the other card and replaces the transport, all without the
+// worker ever using the transport it loses.
+TEST_F(Presence, RemovalDuringADownloadFailsItAndMovesToTheOtherCard) {
+    Plug(first);
+    Plug(second);
+    QFile faults(CVirtualCard::FaultsFile(first));
+    ASSERT_TRUE(faults.open(QIODevice::WriteOnly));
+    faults.write("latency_ms 20\n");
+    faults.close();
+    ASSERT_TRUE(presence->ConnectFirstPresent());
+    ASSERT_EQ(builder->CurrentPath(), first);
+
+    struct Receiver final : ITransferReceiver {
+        void PostTransferMessage(unsigned message, uint64_t wParam, int64_t) override {
+            if (message == UM_SENDDATA_PROGRESS) {
+                progressing.Set();
+            } else if (message == UM_SENDDATA_RESULT) {
+                result = static_cast<int>(wParam);
+            }
+        }
+        VqEvent progressing{VqEvent::Mode::ManualReset, false};
+        std::atomic<int> result{-1};
+    } receiver;
+    const QByteArray audio(3200, 'x');  // 100 blocks of 20 ms
+    TransferTask task;
+    task.key = 1;
+    task.data = reinterpret_cast<const uint8_t*>(audio.constData());
+    task.length = static_cast<uint32_t>(audio.size());
+    task.window = &receiver;
+    ASSERT_TRUE(StartTransfer(*builder->Manager(), task));
+    ASSERT_TRUE(receiver.progressing.Wait(30000));
+
+    Unplug(first);
+    presence->OnDeviceChange(Change(DeviceChange::kRemoveComplete, first, false));
+    task.thread.join();
+    EXPECT_EQ(receiver.result, 1);
+    EXPECT_EQ(builder->CurrentPath(), second);
+    EXPECT_TRUE(Connected());
+    EXPECT_FALSE(QFile::exists(CVirtualCard::KeyFile(first, 1)));
 }
 
 // Waits (bounded, as a guard against a hang) until the monitor's descriptor is readable.
