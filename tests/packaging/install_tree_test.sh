@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts into a prefix is what a desktop and the package tools accept: the
+# desktop entry and the metainfo validate, they name programs and an icon that are installed,
+# and every file that names the version agrees with the project's.
+#   QV7_BINARY_DIR   the build to install
+#   QV7_VERSION      the project's version
+#   QV7_PROGRAMS     the programs this build makes (space-separated)
+set -euo pipefail
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cmake --install "$QV7_BINARY_DIR" --prefix "$prefix" >/dev/null
+
+# Exactly one desktop entry and one metainfo file, both named after the application id.
+only_file() { # only_file DIR SUFFIX
+    local found=("$1"/*"$2")
+    [[ ${#found[@]} -eq 1 && -f ${found[0]} ]] || { echo "FAIL: expected one *$2 in $1" >&2; exit 1; }
+    echo "${found[0]}"
+}
+desktop=$(only_file "$prefix/share/applications" .desktop)
+metainfo=$(only_file "$prefix/share/metainfo" .metainfo.xml)
+app_id=$(basename "$desktop" .desktop)
+[[ $(basename "$metainfo") == "$app_id.metainfo.xml" ]] || fail "the metainfo is not named after $app_id"
+for file in "$prefix/lib/udev/rules.d/70-brivelo-qv7.rules" \
+    "$prefix"/share/doc/qv7/{LICENSE,README.md,copyright,changelog.gz}; do
+    [[ -f $file ]] || fail "not installed: ${file#"$prefix"/}"
+done
+read -ra programs <<< "${QV7_PROGRAMS:-}"
+for program in "${programs[@]}"; do
+    [[ -x $prefix/bin/$program ]] || fail "not installed as a program: bin/$program"
+done
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects ${desktop#"$prefix"/}"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects ${metainfo#"$prefix"/}"
+# The tree check also ties the metainfo's launchable to an installed desktop entry.
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli rejects the installed tree"
+
+entry_key() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$desktop" | head -n 1; }
+exec_program=$(entry_key Exec | awk '{print $1}')
+if [[ " ${programs[*]} " == *" qv7 "* && ! -x $prefix/bin/$exec_program ]]; then
+    fail "the desktop entry starts '$exec_program', which is not installed in bin"
+fi
+icon=$(entry_key Icon)
+if ! compgen -G "$prefix/share/icons/hicolor/*/apps/$icon.*" >/dev/null; then
+    fail "the desktop entry's icon '$icon' is not installed in the hicolor theme"
+fi
+
+release=$(sed -n 's/.*<release [^>]*version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+[[ $release == "$QV7_VERSION" ]] || fail "the newest metainfo release is '$release', the project is $QV7_VERSION"
+changelog=$(zcat "$prefix/share/doc/qv7/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
+[[ $changelog == "$QV7_VERSION" ]] || fail "the changelog's version is '$changelog', the project is $QV7_VERSION"
+
+if ((failures)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "installed tree is valid"
