@@ -55,18 +55,31 @@ endforeach()
 # card for the user at the seat; it is never made world-writable.
 install(FILES ${QV7_PACKAGING_DIR}/udev/70-brivelo-qv7.rules DESTINATION lib/udev/rules.d)
 
-# Debian wants the licence terms in copyright and a compressed changelog; both are useful to
-# any installation, so every install carries them.
-set(QV7_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/qv7)
-set(qv7_changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
-add_custom_command(OUTPUT ${qv7_changelog_gz}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
-                   COMMAND gzip -9 -n -c ${QV7_PACKAGING_DIR}/debian/changelog > ${qv7_changelog_gz}
-                   DEPENDS ${QV7_PACKAGING_DIR}/debian/changelog VERBATIM)
-add_custom_target(qv7_packaging_docs ALL DEPENDS ${qv7_changelog_gz})
+# Debian wants the licence terms in copyright, a compressed changelog and a manual page for each
+# program; all of them are useful to any installation, so every install carries them.
+set(qv7_compressed_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+set(qv7_compressed)
+# qv7_compress(SOURCE OUTPUT_VARIABLE): SOURCE gzipped at build time, as Debian wants it: best
+# compression, no name or time stamp inside, so that the bytes do not depend on the build.
+function(qv7_compress source variable)
+  get_filename_component(name ${source} NAME)
+  set(output ${qv7_compressed_dir}/${name}.gz)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${qv7_compressed_dir}
+                     COMMAND gzip -9 -n -c ${source} > ${output}
+                     DEPENDS ${source} VERBATIM)
+  set(qv7_compressed ${qv7_compressed} ${output} PARENT_SCOPE)
+  set(${variable} ${output} PARENT_SCOPE)
+endfunction()
+qv7_compress(${QV7_PACKAGING_DIR}/debian/changelog qv7_changelog_gz)
+qv7_compress(${QV7_PACKAGING_DIR}/man/qv7.1 qv7_man_qv7)
+qv7_compress(${QV7_PACKAGING_DIR}/man/qv7ctl.1 qv7_man_qv7ctl)
+add_custom_target(qv7_packaging_files ALL DEPENDS ${qv7_compressed})
+
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
               ${QV7_PACKAGING_DIR}/debian/copyright ${qv7_changelog_gz}
-        DESTINATION ${QV7_DOC_DIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qv7)
+install(FILES ${qv7_man_qv7} ${qv7_man_qv7ctl} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

@@ -24,7 +24,8 @@ metainfo=$(only_file "$prefix/share/metainfo" .metainfo.xml)
 app_id=$(basename "$desktop" .desktop)
 [[ $(basename "$metainfo") == "$app_id.metainfo.xml" ]] || fail "the metainfo is not named after $app_id"
 for file in "$prefix/lib/udev/rules.d/70-brivelo-qv7.rules" \
-    "$prefix"/share/doc/qv7/{LICENSE,README.md,copyright,changelog.gz}; do
+    "$prefix"/share/doc/qv7/{LICENSE,README.md,copyright,changelog.gz} \
+    "$prefix"/share/man/man1/{qv7,qv7ctl}.1.gz; do
     [[ -f $file ]] || fail "not installed: ${file#"$prefix"/}"
 done
 read -ra programs <<< "${QV7_PROGRAMS:-}"
@@ -51,6 +52,21 @@ release=$(sed -n 's/.*<release [^>]*version="\([^"]*\)".*/\1/p' "$metainfo" | he
 [[ $release == "$QV7_VERSION" ]] || fail "the newest metainfo release is '$release', the project is $QV7_VERSION"
 changelog=$(zcat "$prefix/share/doc/qv7/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
 [[ $changelog == "$QV7_VERSION" ]] || fail "the changelog's version is '$changelog', the project is $QV7_VERSION"
+for page in "$prefix"/share/man/man1/*.1.gz; do
+    [[ -f $page ]] || continue
+    version=$(zcat "$page" | sed -n 's/^\.TH [^"]*"[^"]*" "qv7 \([^"]*\)".*/\1/p')
+    [[ $version == "$QV7_VERSION" ]] || fail "${page##*/} names version '$version', the project is $QV7_VERSION"
+done
+
+# Every command that qv7ctl offers has its place in the manual page.
+if [[ " ${programs[*]} " == *" qv7ctl "* ]]; then
+    page=$(zcat "$prefix/share/man/man1/qv7ctl.1.gz")
+    commands=$("$prefix/bin/qv7ctl" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\).*/\1/p')
+    [[ -n $commands ]] || fail "qv7ctl --help lists no commands"
+    for command in $commands; do
+        grep -qE "^\.B[IR]? $command( |$)" <<< "$page" || fail "the qv7ctl manual page lacks the command '$command'"
+    done
+fi
 
 if ((failures)); then
     echo "$failures check(s) failed" >&2
