@@ -10,15 +10,18 @@ set(QV7_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 # The program icon in the hicolor theme: SIZE=FILE, SIZE being the theme folder ("48x48",
 # "scalable") and FILE relative to the source tree. Each is installed as
-# share/icons/hicolor/SIZE/apps/${QV7_APP_ID}.EXT.
+# share/icons/hicolor/SIZE/apps/${QV7_APP_ID}.EXT. Only the sizes the hicolor theme has a folder
+# for are listed; the others of ICON_LOGO serve the tray and the window.
 set(QV7_HICOLOR_ICONS
-    16x16=res/ui/icon/qv7-16.png
-    24x24=res/ui/icon/qv7-24.png
-    32x32=res/ui/icon/qv7-32.png
-    48x48=res/ui/icon/qv7-48.png
-    64x64=res/ui/icon/qv7-64.png
-    128x128=res/ui/icon/qv7-128.png
-    256x256=res/ui/icon/qv7-256.png)
+    16x16=res/ui/icon/ICON_LOGO/16.png
+    24x24=res/ui/icon/ICON_LOGO/24.png
+    32x32=res/ui/icon/ICON_LOGO/32.png
+    48x48=res/ui/icon/ICON_LOGO/48.png
+    64x64=res/ui/icon/ICON_LOGO/64.png
+    72x72=res/ui/icon/ICON_LOGO/72.png
+    96x96=res/ui/icon/ICON_LOGO/96.png
+    128x128=res/ui/icon/ICON_LOGO/128.png
+    256x256=res/ui/icon/ICON_LOGO/256.png)
 
 # Installed files are world-readable whatever the umask of the one who builds the package.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -43,7 +46,7 @@ foreach(entry IN LISTS QV7_HICOLOR_ICONS)
   list(GET pair 1 file)
   set(file ${PROJECT_SOURCE_DIR}/${file})
   if(NOT EXISTS ${file})
-    message(WARNING "Packaging: the ${size} program icon ${file} is missing; it is not installed")
+    message(SEND_ERROR "Packaging: the ${size} program icon ${file} is missing (QV7_HICOLOR_ICONS)")
     continue()
   endif()
   get_filename_component(extension ${file} LAST_EXT)

@@ -48,6 +48,15 @@ if ! compgen -G "$prefix/share/icons/hicolor/*/apps/$icon.*" >/dev/null; then
     fail "the desktop entry's icon '$icon' is not installed in the hicolor theme"
 fi
 
+# Each icon has the size of its theme folder.
+for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
+    [[ -f $png ]] || continue
+    folder=${png#"$prefix"/share/icons/hicolor/}
+    folder=${folder%%/*}
+    size=$(file -b "$png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1x\2/p')
+    [[ $size == "$folder" ]] || fail "the icon in $folder is ${size:-not a PNG image}"
+done
+
 release=$(sed -n 's/.*<release [^>]*version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [[ $release == "$QV7_VERSION" ]] || fail "the newest metainfo release is '$release', the project is $QV7_VERSION"
 changelog=$(zcat "$prefix/share/doc/qv7/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
