@@ -91,7 +91,6 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "QV7 developers")
 set(CPACK_PACKAGE_CONTACT "QV7 developers <dev@qv7.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sound effect board for the BRIVELO QV7 streaming sound card")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY qv7)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -108,8 +107,9 @@ the user's own MP3 files.
 .
 The package also holds qv7ctl, the command-line tool for the card, and a
 udev rule that gives the user at the seat access to the card.")
-# The libraries the binaries link come from dpkg-shlibdeps; the rest is what they load at run time
-# or what the interface needs to show its texts.
+# The libraries the binaries link (Qt, whose xcb platform plugin comes with libqt6gui6, libmad,
+# libsoxr, pugixml, libudev, libpulse, xcb) come from dpkg-shlibdeps; the interface's texts,
+# Chinese ones too, need the CJK font; the sound goes through a PulseAudio server.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
