@@ -1,5 +1,6 @@
 #include "controls/SliderKeys.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qv7 {
@@ -11,7 +12,6 @@ constexpr int kDeltaPerNotch = 120;
 }  // namespace
 
 std::optional<int> SliderKeyValue(int key, const SliderRange& range) {
-    // In 64 bits: a range near the int limits must not overflow before it is clamped.
     const std::int64_t page = (std::int64_t{range.maximum} - range.minimum) / 5;
     std::int64_t value = range.value;
     switch (key) {
@@ -38,7 +38,10 @@ std::optional<int> SliderKeyValue(int key, const SliderRange& range) {
         default:
             return std::nullopt;
     }
-    return ClampToRange(value, range);
+    if (range.maximum <= range.minimum) {
+        return range.minimum;
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(value, range.minimum, range.maximum));
 }
 
 int WheelNotches::Add(int angleDelta) {

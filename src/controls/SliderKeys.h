@@ -5,14 +5,19 @@
 
 #include <Qt>
 
-#include "controls/SliderGeometry.h"
-
 namespace qv7 {
+
+struct SliderRange {
+    int minimum = 0;
+    int maximum = 100;
+    int value = 0;
+};
 
 // The value after `key`, clamped to the range, or nothing when the slider does not handle the
 // key (it then goes on to the toolkit). Page Up and Page Down move by a fifth of the range; Home
 // is the maximum and End the minimum (Home is the high end); the arrows move by one, Up and Right
-// toward the maximum whatever the orientation.
+// toward the maximum whatever the orientation. Computed in 64 bits, so that ranges near the int
+// limits clamp instead of wrapping; an empty range (maximum <= minimum) gives the minimum.
 std::optional<int> SliderKeyValue(int key, const SliderRange& range);
 
 // One wheel notch moves the slider by this much.
