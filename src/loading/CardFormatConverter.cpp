@@ -13,13 +13,14 @@ namespace {
 
 float SampleAt(const uint8_t* p, uint16_t bits) {
     switch (bits) {
-        case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-        case 16: return static_cast<int16_t>(p[0] | (p[1] << 8)) / 32768.0f;
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;
+        case 16:
+            return static_cast<int16_t>(p[0] | (p[1] << 8)) / 32768.0f;
         default: {
-            const auto v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) |
-                                                static_cast<uint32_t>(p[1]) << 8 |
-                                                static_cast<uint32_t>(p[2]) << 16 |
-                                                static_cast<uint32_t>(p[3]) << 24);
+            const auto v = static_cast<int32_t>(
+                static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
             return static_cast<float>(v / 2147483648.0);
         }
     }
@@ -51,12 +52,10 @@ void StoreInt16(std::vector<uint8_t>& out, std::size_t index, int value) {
 
 std::vector<uint8_t> ConvertSamplesToCardFormat(const WaveFormat& format, const uint8_t* samples,
                                                 std::size_t size) {
-    const bool supported = format.formatTag == kWaveFormatPcm &&
-                           (format.channels == 1 || format.channels == 2) &&
-                           (format.bitsPerSample == 8 || format.bitsPerSample == 16 ||
-                            format.bitsPerSample == 32) &&
-                           format.samplesPerSec > 0 &&
-                           format.blockAlign == format.channels * format.bitsPerSample / 8;
+    const bool supported =
+        format.formatTag == kWaveFormatPcm && (format.channels == 1 || format.channels == 2) &&
+        (format.bitsPerSample == 8 || format.bitsPerSample == 16 || format.bitsPerSample == 32) &&
+        format.samplesPerSec > 0 && format.blockAlign == format.channels * format.bitsPerSample / 8;
     if (!supported) {
         VQ_LOG("unsupported source format: tag %u, %u channels, %u bits, %u Hz", format.formatTag,
                format.channels, format.bitsPerSample, format.samplesPerSec);

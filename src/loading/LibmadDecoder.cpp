@@ -100,9 +100,8 @@ void CLibmadDecoder::Run() {
     CMadInput input(source.Data() + range.begin, range.Size());
     input_ = &input;
 
-    mad_decoder_init(&decoder_, this, &CLibmadDecoder::OnInput, nullptr,
-                     &CLibmadDecoder::OnFilter, &CLibmadDecoder::OnOutput,
-                     &CLibmadDecoder::OnError, nullptr);
+    mad_decoder_init(&decoder_, this, &CLibmadDecoder::OnInput, nullptr, &CLibmadDecoder::OnFilter,
+                     &CLibmadDecoder::OnOutput, &CLibmadDecoder::OnError, nullptr);
     const int result = mad_decoder_run(&decoder_, MAD_DECODER_MODE_SYNC);
     mad_decoder_finish(&decoder_);
     input_ = nullptr;
@@ -156,8 +155,7 @@ bool CLibmadDecoder::BuildWavFile() {
         ok = false;
     }
     if (!ok) {
-        VQ_LOG("cannot write the WAV file %s: %s", qUtf8Printable(wavPath_),
-               std::strerror(errno));
+        VQ_LOG("cannot write the WAV file %s: %s", qUtf8Printable(wavPath_), std::strerror(errno));
         QFile::remove(wavPath_);
         wavPath_.clear();
         return false;

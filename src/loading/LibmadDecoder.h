@@ -42,8 +42,8 @@ public:
     // Starts decoding `sourcePath` for at most `timeLimitSeconds` (whole seconds) at
     // `gainPercent` / 100. False, and no worker, when `owner` is null or no temporary file can
     // be made. `onFinish` runs on the owner's thread.
-    bool Start(QObject* owner, const QString& sourcePath, int timeLimitSeconds,
-               float gainPercent, FinishHandler onFinish);
+    bool Start(QObject* owner, const QString& sourcePath, int timeLimitSeconds, float gainPercent,
+               FinishHandler onFinish);
 
     // Stops and joins a running worker and deletes the raw sample file. Leaves the WAV file.
     void Cleanup();

@@ -10,7 +10,9 @@
 
 namespace qv7 {
 
-CMappedFile::~CMappedFile() { Close(); }
+CMappedFile::~CMappedFile() {
+    Close();
+}
 
 bool CMappedFile::Fail(const char* step) {
     error_ = std::string(step) + ": " + std::strerror(errno);

@@ -11,8 +11,8 @@ int MasterVolumePercent(double level);
 
 struct MasterVolumeReading {
     bool ok = false;
-    int percent = 0;     // valid when ok
-    std::string error;   // when not ok: the step that failed and why
+    int percent = 0;    // valid when ok
+    std::string error;  // when not ok: the step that failed and why
 };
 
 // Reads the volume of the sound server's default output (PulseAudio or PipeWire) on a private

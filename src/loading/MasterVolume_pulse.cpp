@@ -168,9 +168,8 @@ MasterVolumeReading ReadMasterVolume(int timeoutMs) {
         return reading;
     }
     Query sink;
-    if (!connection.Wait(pa_context_get_sink_info_by_name(connection.Context(),
-                                                          server.defaultSink.c_str(), OnSinkInfo,
-                                                          &sink),
+    if (!connection.Wait(pa_context_get_sink_info_by_name(
+                             connection.Context(), server.defaultSink.c_str(), OnSinkInfo, &sink),
                          sink, "pa_context_get_sink_info_by_name", reading.error)) {
         return reading;
     }

@@ -5,7 +5,9 @@
 namespace qv7 {
 namespace {
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t Get32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -40,16 +42,26 @@ bool FindWavChunk(const uint8_t* region, std::size_t length, const char* id, Wav
 
 const char* WavErrorText(WavError error) {
     switch (error) {
-        case WavError::None: return "no error";
-        case WavError::NoRiff: return "no RIFF chunk within the file";
-        case WavError::NotWave: return "not a WAVE file";
-        case WavError::NoFormat: return "no complete \"fmt \" chunk";
-        case WavError::NoData: return "no complete \"data\" chunk";
-        case WavError::NotPcm: return "not PCM";
-        case WavError::BadChannels: return "only 1 or 2 channels are supported";
-        case WavError::BadBits: return "only 8, 16 or 32 bits per sample are supported";
-        case WavError::BadRate: return "sample rate 0";
-        case WavError::InconsistentSizes: return "block alignment or byte rate contradict the format";
+        case WavError::None:
+            return "no error";
+        case WavError::NoRiff:
+            return "no RIFF chunk within the file";
+        case WavError::NotWave:
+            return "not a WAVE file";
+        case WavError::NoFormat:
+            return "no complete \"fmt \" chunk";
+        case WavError::NoData:
+            return "no complete \"data\" chunk";
+        case WavError::NotPcm:
+            return "not PCM";
+        case WavError::BadChannels:
+            return "only 1 or 2 channels are supported";
+        case WavError::BadBits:
+            return "only 8, 16 or 32 bits per sample are supported";
+        case WavError::BadRate:
+            return "sample rate 0";
+        case WavError::InconsistentSizes:
+            return "block alignment or byte rate contradict the format";
     }
     return "unknown";
 }

@@ -32,15 +32,15 @@ struct WavLayout {
 // Why an image was refused, for the log.
 enum class WavError {
     None,
-    NoRiff,           // no "RIFF" chunk that fits the image
-    NotWave,          // the RIFF body does not start with "WAVE"
-    NoFormat,         // no "fmt " chunk of at least 16 bytes
-    NoData,           // no "data" chunk inside the RIFF body
-    NotPcm,           // format tag other than 1 (float, extensible, compressed)
-    BadChannels,      // not 1 or 2 channels
-    BadBits,          // not 8, 16 or 32 bits per sample
-    BadRate,          // 0 samples per second
-    InconsistentSizes // block alignment or bytes per second contradict the format
+    NoRiff,            // no "RIFF" chunk that fits the image
+    NotWave,           // the RIFF body does not start with "WAVE"
+    NoFormat,          // no "fmt " chunk of at least 16 bytes
+    NoData,            // no "data" chunk inside the RIFF body
+    NotPcm,            // format tag other than 1 (float, extensible, compressed)
+    BadChannels,       // not 1 or 2 channels
+    BadBits,           // not 8, 16 or 32 bits per sample
+    BadRate,           // 0 samples per second
+    InconsistentSizes  // block alignment or bytes per second contradict the format
 };
 
 const char* WavErrorText(WavError error);

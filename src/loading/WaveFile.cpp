@@ -9,7 +9,9 @@
 
 namespace qv7 {
 
-CWaveFile::~CWaveFile() { Close(); }
+CWaveFile::~CWaveFile() {
+    Close();
+}
 
 bool CWaveFile::Open(const QString& path, WaveFormat* format) {
     if (valid_) {

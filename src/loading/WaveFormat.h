@@ -26,8 +26,8 @@ inline constexpr std::size_t kWavHeaderSize = 44;
 // PCM with the derived fields (block alignment, bytes per second) filled in.
 constexpr WaveFormat MakePcmFormat(uint16_t channels, uint32_t samplesPerSec, uint16_t bits) {
     const auto align = static_cast<uint16_t>(bits / 8 * channels);
-    return WaveFormat{kWaveFormatPcm, channels, samplesPerSec, samplesPerSec * align, align, bits,
-                      0};
+    return WaveFormat{kWaveFormatPcm, channels, samplesPerSec, samplesPerSec * align, align,
+                      bits,           0};
 }
 
 // What the card stores in a key and what every built-in effect is: 48 kHz mono 16-bit.

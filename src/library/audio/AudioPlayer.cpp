@@ -78,7 +78,9 @@ public:
     }
 };
 
-CPlaybackWorker* Worker(QObject* object) { return static_cast<CPlaybackWorker*>(object); }
+CPlaybackWorker* Worker(QObject* object) {
+    return static_cast<CPlaybackWorker*>(object);
+}
 
 }  // namespace
 
@@ -194,7 +196,9 @@ bool CAudioPlayer::OpenFile(const QString& path) {
     return Install(std::make_unique<CMp3PcmSource>(data, size, info, std::move(mapping)));
 }
 
-uint32_t CAudioPlayer::StreamLengthMs() const { return source_ ? source_->LengthMs() : 0; }
+uint32_t CAudioPlayer::StreamLengthMs() const {
+    return source_ ? source_->LengthMs() : 0;
+}
 
 bool CAudioPlayer::Play() {
     if (!source_ || !thread_->isRunning()) {
@@ -223,8 +227,7 @@ bool CAudioPlayer::Play() {
             worker->sink = new QAudioSink(output, format, worker);
             worker->sink->start(device);
             const QAudio::Error error = worker->sink->error();
-            started = error == QAudio::NoError &&
-                      worker->sink->state() != QAudio::StoppedState;
+            started = error == QAudio::NoError && worker->sink->state() != QAudio::StoppedState;
             if (!started) {
                 VQ_LOG("%s refused the stream (error %d)", qUtf8Printable(output.description()),
                        static_cast<int>(error));

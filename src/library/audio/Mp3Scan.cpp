@@ -95,8 +95,7 @@ bool ScanMp3(const uint8_t* data, std::size_t size, Mp3StreamInfo* info) {
     info->channels = MAD_NCHANNELS(&first);
     const uint8_t* firstFrame = walker.Stream().this_frame;
 
-    const uint32_t summarized =
-        SummaryFrameCount(first, firstFrame, walker.Stream().next_frame);
+    const uint32_t summarized = SummaryFrameCount(first, firstFrame, walker.Stream().next_frame);
     if (summarized > 0) {
         info->lengthMs = summarized * samplesPerFrame * 1000 / rate;
         return true;

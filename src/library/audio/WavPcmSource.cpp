@@ -5,9 +5,12 @@ namespace {
 
 int16_t SampleAt(const uint8_t* p, uint16_t bits) {
     switch (bits) {
-        case 8: return static_cast<int16_t>((p[0] - 128) * 256);
-        case 16: return static_cast<int16_t>(p[0] | (p[1] << 8));
-        default: return static_cast<int16_t>(p[2] | (p[3] << 8));  // the upper 16 of 32 bits
+        case 8:
+            return static_cast<int16_t>((p[0] - 128) * 256);
+        case 16:
+            return static_cast<int16_t>(p[0] | (p[1] << 8));
+        default:
+            return static_cast<int16_t>(p[2] | (p[3] << 8));  // the upper 16 of 32 bits
     }
 }
 
