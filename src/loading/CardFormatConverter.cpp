@@ -1,6 +1,7 @@
 #include "loading/CardFormatConverter.h"
 
 #include "common/Log.h"
+#include "loading/WavParser.h"
 #include "loading/WaveFile.h"
 
 #include <soxr.h>
@@ -55,7 +56,8 @@ std::vector<uint8_t> ConvertSamplesToCardFormat(const WaveFormat& format, const 
     const bool supported =
         format.formatTag == kWaveFormatPcm && (format.channels == 1 || format.channels == 2) &&
         (format.bitsPerSample == 8 || format.bitsPerSample == 16 || format.bitsPerSample == 32) &&
-        format.samplesPerSec > 0 && format.blockAlign == format.channels * format.bitsPerSample / 8;
+        format.samplesPerSec >= kMinSampleRate && format.samplesPerSec <= kMaxSampleRate &&
+        format.blockAlign == format.channels * format.bitsPerSample / 8;
     if (!supported) {
         VQ_LOG("unsupported source format: tag %u, %u channels, %u bits, %u Hz", format.formatTag,
                format.channels, format.bitsPerSample, format.samplesPerSec);

@@ -101,7 +101,8 @@ WavError ParseWavImage(const uint8_t* data, std::size_t size, WavLayout* layout)
     if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 32) {
         return WavError::BadBits;
     }
-    if (format.samplesPerSec == 0) {
+    // Outside this range no real recording lies, and the resampler would only waste memory.
+    if (format.samplesPerSec < kMinSampleRate || format.samplesPerSec > kMaxSampleRate) {
         return WavError::BadRate;
     }
     const WaveFormat expected =

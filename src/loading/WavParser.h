@@ -29,6 +29,10 @@ struct WavLayout {
     uint32_t dataSize = 0;       // whole sample frames only
 };
 
+// Sample rates accepted, in Hz.
+inline constexpr uint32_t kMinSampleRate = 1000;
+inline constexpr uint32_t kMaxSampleRate = 768000;
+
 // Why an image was refused, for the log.
 enum class WavError {
     None,

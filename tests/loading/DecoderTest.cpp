@@ -39,7 +39,8 @@ protected:
         const WaveFormat cd = MakePcmFormat(2, 44100, 16);
         tone20_ = test::MakeMp3(dir, "tone20.mp3", cd, 20, {"-b", "128"});
         tone5_ = test::MakeMp3(dir, "tone5.mp3", cd, 5, {"-b", "128"});
-        mono_ = test::MakeMp3(dir, "mono.mp3", MakePcmFormat(1, 22050, 16), 2, {"-m", "m", "-b", "32"});
+        mono_ =
+            test::MakeMp3(dir, "mono.mp3", MakePcmFormat(1, 22050, 16), 2, {"-m", "m", "-b", "32"});
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -53,14 +54,13 @@ protected:
         QObject owner;
         QEventLoop loop;
         CLibmadDecoder decoder;
-        const bool started = decoder.Start(&owner, path, limit, gainPercent,
-                                           [&](const EventDecoderFinsh& event) {
-                                               ++result.events;
-                                               result.event = event;
-                                               result.onOwnerThread =
-                                                   QThread::currentThread() == owner.thread();
-                                               loop.quit();
-                                           });
+        const bool started =
+            decoder.Start(&owner, path, limit, gainPercent, [&](const EventDecoderFinsh& event) {
+                ++result.events;
+                result.event = event;
+                result.onOwnerThread = QThread::currentThread() == owner.thread();
+                loop.quit();
+            });
         EXPECT_TRUE(started);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);  // only against a hang
         loop.exec();
@@ -96,12 +96,18 @@ TEST(MadSampleTest, RoundsClipsAndScales) {
         int16_t out;
     };
     const Case cases[] = {
-        {MAD_F_ONE - 1, 1.0f, 32767},      {-MAD_F_ONE, 1.0f, -32768},
-        {MAD_F_ONE - 1, 0.5f, 16383},      {-MAD_F_ONE, 0.5f, -16384},
-        {0, 0.5f, 0},                      {4095, 1.0f, 0},
-        {4096, 1.0f, 1},                   {3 * MAD_F_ONE, 1.0f, 32767},
-        {-3 * MAD_F_ONE, 1.0f, -32768},    {0x7FFFFFFF, 1.0f, 32767},
-        {MAD_F_ONE / 2, 4.0f, 32767},      {MAD_F_ONE / 2, 0.76f, 12451},
+        {MAD_F_ONE - 1, 1.0f, 32767},
+        {-MAD_F_ONE, 1.0f, -32768},
+        {MAD_F_ONE - 1, 0.5f, 16383},
+        {-MAD_F_ONE, 0.5f, -16384},
+        {0, 0.5f, 0},
+        {4095, 1.0f, 0},
+        {4096, 1.0f, 1},
+        {3 * MAD_F_ONE, 1.0f, 32767},
+        {-3 * MAD_F_ONE, 1.0f, -32768},
+        {0x7FFFFFFF, 1.0f, 32767},
+        {MAD_F_ONE / 2, 4.0f, 32767},
+        {MAD_F_ONE / 2, 0.76f, 12451},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MadSampleToPcm16(c.in, c.gain), c.out) << c.in << " x " << c.gain;
@@ -169,7 +175,8 @@ QByteArray ApeTag() {
     const QByteArray item = le32(5) + le32(0) + QByteArray("Title\0\xFF\xFB\x90\x64\x00", 11);
     const uint32_t size = static_cast<uint32_t>(item.size()) + 32;
     auto block = [&](uint32_t flags) {
-        return QByteArray("APETAGEX") + le32(2000) + le32(size) + le32(1) + le32(flags) + QByteArray(8, 0);
+        return QByteArray("APETAGEX") + le32(2000) + le32(size) + le32(1) + le32(flags) +
+               QByteArray(8, 0);
     };
     return block(0xA0000000u) + item + block(0x80000000u);
 }
@@ -179,7 +186,8 @@ TEST_F(DecoderTest, TagsAreNotDecodedAsAudio) {
     const QString tagged = Fixture("tagged.mp3");
     QFile out(tagged);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(Id3v2Holding(plain.mid(plain.size() / 2, 40000)) + plain + ApeTag() + QByteArray("TAG") + QByteArray(125, 'x'));
+    out.write(Id3v2Holding(plain.mid(plain.size() / 2, 40000)) + plain + ApeTag() +
+              QByteArray("TAG") + QByteArray(125, 'x'));
     out.close();
     const DecodeResult a = Decode(tone5_, 15);
     const DecodeResult b = Decode(tagged, 15);
@@ -237,8 +245,8 @@ TEST_F(DecoderTest, NoEventReachesAGoneOwnerOrAStoppedRun) {
     {
         QObject owner;
         CLibmadDecoder decoder;
-        ASSERT_TRUE(decoder.Start(&owner, tone20_, 15, 100,
-                                  [&](const EventDecoderFinsh&) { ++events; }));
+        ASSERT_TRUE(
+            decoder.Start(&owner, tone20_, 15, 100, [&](const EventDecoderFinsh&) { ++events; }));
         // destroyed while it runs
     }
     QCoreApplication::processEvents();

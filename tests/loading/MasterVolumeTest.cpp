@@ -19,7 +19,7 @@ TEST(MasterVolumeTest, LevelToPercent) {
     const struct {
         double level;
         int percent;
-    } cases[] = {{0.0, 0}, {0.005, 0}, {0.01, 2}, {0.29, 29}, {0.5, 51},
+    } cases[] = {{0.0, 0},     {0.005, 0}, {0.01, 2},  {0.29, 29}, {0.5, 51},
                  {0.994, 100}, {1.0, 100}, {1.5, 100}, {-0.2, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(MasterVolumePercent(c.level), c.percent) << c.level;

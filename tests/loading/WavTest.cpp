@@ -251,6 +251,11 @@ TEST(WavParserTest, AcceptsSoundHeadersAndRefusesLyingOnes) {
              return withChunks({fmt(FmtBody(1, 1, 0, 16)), data(four)});
          },
          WavError::BadRate, 0},
+        {"rate 500 Hz",
+         [&] {
+             return withChunks({fmt(FmtBody(1, 1, 500, 16)), data(four)});
+         },
+         WavError::BadRate, 0},
         {"block alignment lies",
          [&] {
              auto body = pcm;
