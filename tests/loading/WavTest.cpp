@@ -51,8 +51,11 @@ std::vector<uint8_t> FmtBody(uint16_t tag, uint16_t channels, uint32_t rate, uin
 }
 // "RIFF" around the chunks, with the RIFF size fixed up.
 std::vector<uint8_t> Riff(const std::vector<uint8_t>& chunks) {
-    std::vector<uint8_t> v = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    v.insert(v.end(), chunks.begin(), chunks.end());
+    std::vector<uint8_t> v(12 + chunks.size());
+    std::memcpy(v.data(), "RIFF\0\0\0\0WAVE", 12);
+    if (!chunks.empty()) {
+        std::memcpy(v.data() + 12, chunks.data(), chunks.size());
+    }
     Put32(v, 4, static_cast<uint32_t>(v.size() - 8));
     return v;
 }
