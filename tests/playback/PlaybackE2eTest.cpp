@@ -56,7 +56,9 @@ protected:
             EXPECT_TRUE(cardRecorder->WaitUntilRecording());
         }
         PlaybackMessage message = PlaybackMessage::None;
+        const uint32_t before = TickCount();
         EXPECT_TRUE(play(&message));
+        std::printf("play returned after %u ms\n", TickCount() - before);
         EXPECT_EQ(message, PlaybackMessage::None);
         EXPECT_NEAR(state_->playingLength, 1000, 60);
         while (UpdatePlayingProgress(*state_, TickCount()).playing) {

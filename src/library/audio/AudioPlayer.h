@@ -7,7 +7,7 @@
 // a long file costs no more than a short one. Play returns as soon as the device has accepted
 // the stream. The length of a stream is known when it is opened; nothing else is reported back.
 // Output devices are those Qt Multimedia lists (PulseAudio or PipeWire sinks), named by their
-// description.
+// description. Release the player while the QCoreApplication still exists.
 #pragma once
 
 #include <QAudioDevice>
