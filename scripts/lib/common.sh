@@ -1,7 +1,7 @@
 # Shared steps of the README's commands. Source it; it sets ROOT to the repository.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${QV7_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 say() { printf '== %s\n' "$*" >&2; }
 

@@ -1,0 +1,60 @@
+// CSingleInstance: one instance of the program per user.
+//
+// The first instance holds a lock file and listens on a local socket, both in the user's runtime
+// folder (mode 0700) and both named after the lock name and the user id. A later start finds the
+// lock held, connects, asks the first instance to show its main window and exits. A lock left by a
+// crashed instance (its process is gone) is taken over.
+//
+// Thread: the UI thread; the Qt application object must exist (the socket needs its event loop).
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace qv7 {
+
+class CSingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Result {
+        kFirst,    // this process holds the lock and listens for later starts
+        kRunning,  // another live instance holds the lock
+        kFailed,   // the lock could not be taken for another reason (logged)
+    };
+
+    explicit CSingleInstance(const QString& name, QObject* parent = nullptr);
+    ~CSingleInstance() override;
+
+    // Tries to take the lock without waiting. On kFirst the socket listens at once.
+    Result Acquire();
+    // Asks the running instance to show its main window; waits at most `timeoutMs` for it to
+    // answer. False when no instance answered (none runs, or it is still starting and does not
+    // listen before the time-out).
+    bool AskRunningInstanceToShow(int timeoutMs = 3000);
+    // Stops listening and releases the lock. Safe to call more than once.
+    void Release();
+    bool Held() const { return held_; }
+
+    // Paths used (for tests and log lines).
+    QString LockPath() const { return lockPath_; }
+    QString SocketPath() const { return socketPath_; }
+
+signals:
+    // A later start asked for the main window.
+    void ShowRequested();
+
+private:
+    void OnNewConnection();
+
+    QString lockPath_;
+    QString socketPath_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+    bool held_ = false;
+};
+
+}  // namespace qv7

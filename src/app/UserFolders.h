@@ -1,0 +1,21 @@
+// The per-user folders of the desktop, as the program finds them on this platform.
+#pragma once
+
+#include <QString>
+
+namespace qv7 {
+
+// The user's local application data folder: $XDG_DATA_HOME when it is an absolute path, else
+// $HOME/.local/share (the home folder from the password database when HOME is unset). Empty
+// when no home folder is known. Nothing is created.
+QString LocalAppDataFolder();
+
+// A folder only this user can enter (mode 0700, owned by the user) for sockets and locks:
+// $XDG_RUNTIME_DIR when it is such a folder, else /tmp/qv7-runtime-UID, created or repaired as
+// needed. Empty, with a log line, when neither can be had safely.
+QString UserRuntimeFolder();
+
+// Full path of the running executable; empty when the system does not say.
+QString ExecutablePath();
+
+}  // namespace qv7

@@ -1,0 +1,151 @@
+// The real program: first start, hand-over to a running instance, quit signals, and a lock left
+// by a killed instance. Each test gives the program its own data and runtime folders.
+#include "library/ProfileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+class Program {
+public:
+    Program(const QProcessEnvironment& env, const QStringList& args = {}) {
+        process_.setProcessEnvironment(env);
+        process_.setProgram(qEnvironmentVariable("QV7_BINARY_DIR") + "/bin/qv7");
+        process_.setArguments(args);
+        process_.start();
+    }
+    ~Program() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the program's log shows `text`; false after 10 s or when it ended first.
+    bool WaitForLog(const QString& text) {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            log_ += process_.readAllStandardError();
+            if (QString::fromUtf8(log_).contains(text)) {
+                return true;
+            }
+            if (process_.state() == QProcess::NotRunning) {
+                return false;
+            }
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+    // Waits for the end; returns the exit code, or -1000 when it did not end normally in 10 s.
+    int Finish() {
+        if (!process_.waitForFinished(10000) || process_.exitStatus() != QProcess::NormalExit) {
+            return -1000;
+        }
+        log_ += process_.readAllStandardError();
+        return process_.exitCode();
+    }
+    void Signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    QString Log() const { return QString::fromUtf8(log_); }
+
+private:
+    QProcess process_;
+    QByteArray log_;
+};
+
+class InstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        runtime_ = dir_.path() + "/run";
+        ASSERT_EQ(::mkdir(QFile::encodeName(runtime_).constData(), 0700), 0);
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("QT_QPA_PLATFORM", "offscreen");
+        env_.insert("HOME", dir_.path() + "/home");
+        env_.insert("XDG_DATA_HOME", dir_.path() + "/fresh/share");  // not there yet
+        env_.insert("XDG_RUNTIME_DIR", runtime_);
+    }
+
+    QString DataFolder() const { return dir_.path() + "/fresh/share/BriveloQv7"; }
+
+    QTemporaryDir dir_;
+    QString runtime_;
+    QProcessEnvironment env_;
+};
+
+TEST_F(InstanceTest, FirstStartCreatesTheFolderAndTheFirstRunSettings) {
+    Program first(env_);
+    ASSERT_TRUE(first.WaitForLog("started")) << qPrintable(first.Log());
+    EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
+    EXPECT_EQ(qv7test::ReadAll(DataFolder() + "/qv2enconfig.ini"),
+              qv7test::Utf16File(qv7test::FirstRunSettingsText()));
+    EXPECT_TRUE(QFileInfo::exists(DataFolder() + "/qv7.log"));
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Finish(), 0);
+}
+
+TEST_F(InstanceTest, SecondStartAsksTheFirstToShowItselfAndExitsZero) {
+    Program first(env_, {"-hide"});
+    ASSERT_TRUE(first.WaitForLog("started")) << qPrintable(first.Log());
+    for (int i = 0; i < 2; ++i) {
+        Program second(env_);
+        EXPECT_EQ(second.Finish(), 0);
+        EXPECT_FALSE(second.Log().contains("started")) << "the second start runs nothing";
+    }
+    EXPECT_TRUE(first.WaitForLog("asked to show the main window"));
+    EXPECT_TRUE(first.Running());
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Finish(), 0);
+    EXPECT_EQ(QDir(runtime_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList())
+        << "lock and socket are gone after a clean end";
+}
+
+TEST_F(InstanceTest, QuitSignalsEndTheProgramCleanly) {
+    for (int number : {SIGTERM, SIGINT}) {
+        Program program(env_);
+        ASSERT_TRUE(program.WaitForLog("started")) << qPrintable(program.Log());
+        program.Signal(number);
+        EXPECT_EQ(program.Finish(), 0) << number;
+        EXPECT_TRUE(program.Log().contains("ended")) << number;
+    }
+}
+
+TEST_F(InstanceTest, LockOfAKilledInstanceDoesNotBlockTheNextStart) {
+    {
+        Program crashed(env_);
+        ASSERT_TRUE(crashed.WaitForLog("started"));
+        crashed.Signal(SIGKILL);
+        EXPECT_EQ(crashed.Finish(), -1000);
+    }
+    ASSERT_FALSE(QDir(runtime_).entryList(QDir::Files | QDir::System).isEmpty())
+        << "the killed instance left its lock and socket behind";
+    Program next(env_);
+    ASSERT_TRUE(next.WaitForLog("started")) << qPrintable(next.Log());
+    Program later(env_);
+    EXPECT_EQ(later.Finish(), 0);
+    EXPECT_TRUE(next.WaitForLog("asked to show the main window"));
+    next.Signal(SIGTERM);
+    EXPECT_EQ(next.Finish(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
