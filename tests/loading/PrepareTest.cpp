@@ -1,7 +1,7 @@
 // qv7ctl prepare, run in process.
 #include "loading/AudioFixtures.h"
 #include "loading/WavParser.h"
-#include "qv7ctl/CmdPrepare.h"
+#include "CmdPrepare.h"
 
 #include <gtest/gtest.h>
 
