@@ -3,6 +3,7 @@
 
 #include "loading/CardFormatConverter.h"
 #include "loading/CardImage.h"
+#include "loading/KeyLimits.h"
 #include "loading/WaveFormat.h"
 
 #include <QSaveFile>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSynopsis = "[--limit SECONDS] [--gain PERCENT] IN.mp3|IN.wav OUT.wav";
+constexpr const char* kSynopsis = "[--limit SECONDS] [--gain PERCENT] [KEY] IN.mp3|IN.wav OUT.wav";
 
 struct PrepareOptions {
     int limitSeconds = qv7::kCardSecondsLimit;
@@ -29,6 +30,7 @@ struct PrepareOptions {
 std::optional<PrepareOptions> ParseOptions(const QStringList& arguments, QString* why) {
     PrepareOptions options;
     QStringList files;
+    bool limitGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const bool limit = a == QLatin1String("--limit");
@@ -42,6 +44,7 @@ std::optional<PrepareOptions> ParseOptions(const QStringList& arguments, QString
             }
             if (limit) {
                 options.limitSeconds = static_cast<int>(value);
+                limitGiven = true;
             } else {
                 options.gainPercent = value;
             }
@@ -50,6 +53,18 @@ std::optional<PrepareOptions> ParseOptions(const QStringList& arguments, QString
             return std::nullopt;
         } else {
             files << a;
+        }
+    }
+    // A key (A to D) first: its time limit, unless --limit names one.
+    if (files.size() == 3) {
+        const QString key = files.takeFirst().toUpper();
+        const int number = key.size() == 1 ? key[0].unicode() - 'A' + 1 : 0;
+        if (!qv7::KeyTimeLimit(number)) {
+            *why = QStringLiteral("the key is A, B, C or D");
+            return std::nullopt;
+        }
+        if (!limitGiven) {
+            options.limitSeconds = qv7::KeyTimeLimit(number);
         }
     }
     if (files.size() != 2) {
@@ -108,9 +123,11 @@ const Subcommand kPrepareCommand = {
     nullptr,
     kSynopsis,
     "write the card image of an MP3 or WAV file, as a load would send it",
-    "Decodes MP3 (cut after the frame that reaches the limit, 15 s unless --limit says), or reads\n"
-    "PCM WAV, mixes it down to mono, resamples it to 48000 Hz 16-bit (at most 15 s), scales it\n"
-    "by the gain (100 unless --gain says) and writes the WAV image to OUT. Needs no card.\n",
+    "Decodes MP3, cut after the frame that reaches the time limit (the KEY's: 10 s for A, 15 s\n"
+    "for B to D; else 15 s; --limit overrides), or reads PCM WAV; mixes it down to mono,\n"
+    "resamples it to 48000 Hz 16-bit (at most 15 s), scales it by the gain (100 unless --gain\n"
+    "says) and writes the WAV image to OUT. Needs no card. Through qv7ctl, put \"--\" before\n"
+    "the options of the subcommand.\n",
     RunPrepare};
 
 }  // namespace qv7ctl
