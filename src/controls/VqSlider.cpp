@@ -101,6 +101,11 @@ void VqSlider::leaveEvent(QEvent* event) {
     HideValueTip();
 }
 
+void VqSlider::hideEvent(QHideEvent* event) {
+    HideValueTip();
+    SSliderBar::hideEvent(event);
+}
+
 void VqSlider::UserChangedValue(int value) {
     SetValue(value);
     FireSliderPos();

@@ -28,6 +28,11 @@ std::shared_ptr<SSkinImgList> ControlsApp::AddSolidSkin(const QString& name, QSi
         p.fillRect(QRect(QPoint(i * cell.width(), 0), cell), colours[i]);
     }
     p.end();
+    return AddImageSkin(name, image, static_cast<int>(colours.size()), frame);
+}
+
+std::shared_ptr<SSkinImgList> ControlsApp::AddImageSkin(const QString& name, const QImage& image,
+                                                        int states, bool frame) {
     std::shared_ptr<SSkinImgList> skin;
     if (frame) {
         auto imageFrame = std::make_shared<SSkinImgFrame>();
@@ -37,7 +42,7 @@ std::shared_ptr<SSkinImgList> ControlsApp::AddSolidSkin(const QString& name, QSi
         skin = std::make_shared<SSkinImgList>();
     }
     skin->SetName(name);
-    skin->SetImage(image, static_cast<int>(colours.size()));
+    skin->SetImage(image, states);
     m_app->Skins().Add(skin);
     return skin;
 }
@@ -53,11 +58,7 @@ std::shared_ptr<SSkinImgList> ControlsApp::AddStripeSkin(const QString& name, QS
         p.fillRect(QRect(i * cell.width() + i * stripe, 0, stripe, cell.height()), colour);
     }
     p.end();
-    auto skin = std::make_shared<SSkinImgList>();
-    skin->SetName(name);
-    skin->SetImage(image, states);
-    m_app->Skins().Add(skin);
-    return skin;
+    return AddImageSkin(name, image, states);
 }
 
 QList<QColor> Shades(QColor base, int count) {
@@ -76,9 +77,9 @@ QImage Render(QWidget* widget) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-EventLog::EventLog(SWindow* window) {
-    window->SubscribeEvent(0, [this](SEvent& evt) {
-        Entry entry{evt.Id(), 0, 0};
+EventLog::EventLog(SWindow* window) : m_window(window) {
+    m_token = window->SubscribeEvent(0, [this](SEvent& evt) {
+        Entry entry{evt.Id(), evt.IdFrom(), 0, 0};
         if (auto* pos = dynamic_cast<EventSliderPos*>(&evt)) {
             entry.pos = pos->pos;
         }
@@ -88,6 +89,12 @@ EventLog::EventLog(SWindow* window) {
         m_entries.push_back(entry);
         return false;
     });
+}
+
+EventLog::~EventLog() {
+    if (m_window) {
+        m_window->UnsubscribeEvent(m_token);
+    }
 }
 
 int EventLog::Count(int id) const {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Events.h"
 #include "toolkit/Skin.h"
+#include "toolkit/Window.h"
 
 namespace qv7::test {
 
@@ -25,6 +27,9 @@ public:
     ~ControlsApp();
     SApplication& App() { return *m_app; }
 
+    // Adds a skin of `states` cells side by side in `image`.
+    std::shared_ptr<SSkinImgList> AddImageSkin(const QString& name, const QImage& image, int states,
+                                               bool frame = false);
     // Adds a skin named `name` whose state i is a `cell` sized block of colours[i], cells side by
     // side. With `frame` it is an image frame with 1-pixel edges.
     std::shared_ptr<SSkinImgList> AddSolidSkin(const QString& name, QSize cell,
@@ -48,9 +53,13 @@ QImage Render(QWidget* widget);
 // Ids (and slider positions) of the events a window raised, in order.
 class EventLog {
 public:
-    explicit EventLog(class SWindow* window);
+    explicit EventLog(SWindow* window);
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
     struct Entry {
         int id;
+        int idFrom;         // id of the control that raised it
         int pos;            // slider position, else 0
         unsigned newState;  // state changed, else 0
     };
@@ -60,6 +69,8 @@ public:
     void Clear() { m_entries.clear(); }
 
 private:
+    QPointer<SWindow> m_window;
+    int m_token = 0;
     std::vector<Entry> m_entries;
 };
 
