@@ -1,10 +1,11 @@
 // Every layout of the program built with the toolkit, offscreen: the windows get their sizes,
 // every named control is found with the id of the named-id table, the English table translates
-// the tab titles, and nothing in the resources is reported as not understood.
+// the tab titles, every menu loads, and nothing in the resources is reported as not understood.
 #include "common/Log.h"
 #include "resources/ResourceDocs.h"
 #include "toolkit/Application.h"
 #include "toolkit/HostWnd.h"
+#include "toolkit/Menu.h"
 #include "toolkit/Progress.h"
 #include "toolkit/TabCtrl.h"
 #include "toolkit/Window.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QWidget>
 
 namespace qv7::test {
@@ -67,12 +69,11 @@ protected:
 };
 
 // With QV7_LAYOUT_SHOTS=DIR the windows are also saved there as PNG files, to look at.
-void SaveShot(const SHostWnd& host, const char* name) {
+void SaveShot(QWidget* widget, const char* name) {
     const QString dir = qEnvironmentVariable("QV7_LAYOUT_SHOTS");
     if (dir.isEmpty()) {
         return;
     }
-    QWidget* widget = host.Widget();
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -111,7 +112,7 @@ TEST_F(LayoutBuildTest, EveryLayoutBuildsWithItsSizeAndNamedControls) {
             }
         }
         EXPECT_EQ(UnexpectedLines(), "");
-        SaveShot(host, c.layout);
+        SaveShot(host.Widget(), c.layout);
         host.DestroyWindow();
     }
 }
@@ -134,6 +135,32 @@ TEST_F(LayoutBuildTest, MainWindowShowsEnglishTabTitlesAndItsParts) {
     EXPECT_EQ(stop->GetToolTipText(), QStringLiteral("Stop"));
     EXPECT_EQ(stop->size(), QSize(26, 26));  // one state of its skin
     host.DestroyWindow();
+}
+
+// Every menu loads without a complaint, and a custom effect's two items land after the last item
+// at the positions the panel inserts them.
+TEST_F(LayoutBuildTest, EveryMenuLoadsAndTakesTheCustomEffectItems) {
+    for (const std::string& name : MenuNames()) {
+        SCOPED_TRACE(name);
+        lines_.clear();
+        SMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(QStringLiteral("smenu:") + QString::fromStdString(name)));
+        EXPECT_GT(menu.GetMenuItemCount(), 0);
+        EXPECT_EQ(UnexpectedLines(), "");
+        menu.Menu()->adjustSize();
+        SaveShot(menu.Menu(), name.c_str());
+    }
+    const std::pair<const char*, int> menus[] = {{"menu_mood_hotkey", 2}, {"menu_mood_hotkey2", 3}};
+    for (const auto& [name, first] : menus) {
+        SMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(QString::fromLatin1(name)));
+        ASSERT_EQ(menu.GetMenuItemCount(), first) << name;
+        ASSERT_TRUE(menu.InsertMenu(first, mf::kByPosition, 5230, QStringLiteral("重命名")));
+        ASSERT_TRUE(menu.InsertMenu(first + 1, mf::kByPosition, 5231, QStringLiteral("删除文件")));
+        EXPECT_EQ(menu.GetMenuItemID(first), 5230) << name;
+        EXPECT_EQ(menu.GetMenuItemID(first + 1), 5231) << name;
+        EXPECT_EQ(menu.GetMenuItemID(0), -1) << name << ": the load sub-menu comes first";
+    }
 }
 
 }  // namespace
