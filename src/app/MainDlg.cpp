@@ -1,6 +1,5 @@
 #include "app/MainDlg.h"
 
-#include "HidDevice/SupportedDevices.h"
 #include "app/AppContext.h"
 #include "app/PlayingProgress.h"
 #include "app/ToolkitPart.h"
@@ -238,10 +237,8 @@ void CMainDlg::OnHotKeyPressed(int id) {
 }
 
 void CMainDlg::ApplyDeviceSkin(uint32_t kind) {
-    if (SWindow* background = FindChildByName(QStringLiteral("main_wnd"))) {
-        background->SetAttribute(QStringLiteral("skin"),
-                                 QString::fromLatin1(DeviceBackgroundSkin(kind)));
-        background->update();
+    if (panel_) {
+        panel_->ApplyDeviceSkin(static_cast<int>(kind));
     }
 }
 

@@ -61,7 +61,7 @@ public:
     // The close handling before the window goes: the panel's shutdown (message filter, hotkeys),
     // the tip window of the main window, the single-instance lock. Then DestroyWindow ends the run.
     void CloseHandling();
-    // The background for a kind of card ("image_pro_bg" for the card, else "image_bg_bg_png").
+    // The background for a kind of card, through the panel that knows the background.
     void ApplyDeviceSkin(uint32_t kind);
     // The clock of the progress timer; TickCount unless replaced (tests).
     void SetTickSource(std::function<uint32_t()> tick) { tick_ = std::move(tick); }

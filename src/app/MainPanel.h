@@ -34,6 +34,9 @@ public:
     virtual SProgress* Progress() = 0;
     // Takes the playing mark off the button that carries it, if any, and redraws it.
     virtual void ClearPlayingButton() = 0;
+    // The window's background for a kind of card ("image_pro_bg" for the card's kind 2, else
+    // "image_bg_bg_png"), when the card found changes while the window lives.
+    virtual void ApplyDeviceSkin(int deviceKind) = 0;
 };
 
 }  // namespace qv7

@@ -2,7 +2,9 @@
 // records what the window asks of it: the initialisation order, the progress timer with a
 // clock the test sets, the language switch, the command table, the close order, the tray icon's
 // clicks, hotkey presses and the top-most half second. Offscreen, no tray.
+#include "HidDevice/VirtualCard/VirtualCard.h"
 #include "app/AppContext.h"
+#include "app/DevicePart.h"
 #include "app/MainDlg.h"
 #include "app/MainWindowPart.h"
 #include "app/NamedIds.h"
@@ -69,6 +71,7 @@ public:
     }
     SProgress* Progress() override { return withProgress ? progress_ : nullptr; }
     void ClearPlayingButton() override { journal_.Add("clear mark"); }
+    void ApplyDeviceSkin(int kind) override { journal_.Add("skin " + std::to_string(kind)); }
 
     bool withProgress = true;
 
@@ -382,18 +385,6 @@ TEST_F(MainDlgTest, HotKeyPressesReachThePanelExceptUnderADialog) {
     EXPECT_EQ(journal_.entries.back(), "hotkey 3601");
 }
 
-TEST_F(MainDlgTest, DeviceKindChoosesTheBackground) {
-    CMainDlg& window = MakeWindow();
-    SWindow* background = window.FindChildByName(QStringLiteral("main_wnd"));
-    ASSERT_NE(background, nullptr);
-    SSkinPool& skins = g_toolkit->Application()->Skins();
-    EXPECT_EQ(background->GetSkin(), skins.Find(QStringLiteral("image_bg_bg_png")).get());
-    window.ApplyDeviceSkin(2);
-    EXPECT_EQ(background->GetSkin(), skins.Find(QStringLiteral("image_pro_bg")).get());
-    window.ApplyDeviceSkin(0);
-    EXPECT_EQ(background->GetSkin(), skins.Find(QStringLiteral("image_bg_bg_png")).get());
-}
-
 // A whole run: shown top-most until timer 1011, or hidden and never top-most.
 TEST_F(MainDlgTest, RunShowsTheWindowTopMostForHalfASecondUnlessHidden) {
     for (bool hidden : {false, true}) {
@@ -433,6 +424,41 @@ TEST_F(MainDlgTest, RunShowsTheWindowTopMostForHalfASecondUnlessHidden) {
         EXPECT_EQ(journal.entries.back(), "shutdown locked");
         Relock();
     }
+}
+
+// The card plugged in while the window lives changes its background; once the run is over
+// nothing follows the card any more.
+TEST_F(MainDlgTest, RunFollowsTheCardWhileTheWindowLives) {
+    QTemporaryDir cards;
+    const QString dir = cards.path() + QStringLiteral("/card");
+    CDevicePart devices(dir);
+    ASSERT_TRUE(devices.Start(*g_context));
+    devices.Presence()->SetPause([](int) {});
+    Journal journal;
+    CMainWindowPart part(
+        &devices, [&journal](const QString&) { return std::make_unique<RecordingPanel>(journal); });
+    SMessageLoop& loop = g_toolkit->Application()->MainLoop();
+    loop.Quit(0);
+    loop.Run();  // spends the quit of the other tests' windows
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(devices.IsWatchingPresence());
+        QFile present(CVirtualCard::PresentFile(dir));
+        ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (std::count(journal.entries.begin(), journal.entries.end(), "skin 2") &&
+            part.Current()) {
+            part.Current()->PostMessage(wm::kClose);
+        }
+    });
+    poll.start(20);
+    part.Run(*g_context, true);
+    EXPECT_EQ(std::count(journal.entries.begin(), journal.entries.end(), "skin 2"), 1);
+    EXPECT_TRUE(g_context->deviceManager->IsConnected());
+    EXPECT_EQ(g_context->deviceKind, 2);
+    EXPECT_FALSE(devices.IsWatchingPresence());
+    g_context->deviceKind = 0;
 }
 
 }  // namespace
