@@ -5,6 +5,8 @@
 #include "imagegen/PngEncoder.h"
 #include "imagegen/Raster.h"
 
+#include <cmath>
+
 namespace qv7::imagegen {
 namespace {
 
