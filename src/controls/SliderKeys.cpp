@@ -11,37 +11,34 @@ constexpr int kDeltaPerNotch = 120;
 
 }  // namespace
 
-std::optional<int> SliderKeyValue(int key, const SliderRange& range) {
-    const std::int64_t page = (std::int64_t{range.maximum} - range.minimum) / 5;
-    std::int64_t value = range.value;
-    switch (key) {
-        case Qt::Key_PageUp:
-            value += page;
-            break;
-        case Qt::Key_PageDown:
-            value -= page;
-            break;
-        case Qt::Key_End:
-            value = range.minimum;
-            break;
-        case Qt::Key_Home:
-            value = range.maximum;
-            break;
-        case Qt::Key_Left:
-        case Qt::Key_Down:
-            value -= 1;
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Right:
-            value += 1;
-            break;
-        default:
-            return std::nullopt;
-    }
+int SliderOffsetValue(const SliderRange& range, std::int64_t delta) {
     if (range.maximum <= range.minimum) {
         return range.minimum;
     }
-    return static_cast<int>(std::clamp<std::int64_t>(value, range.minimum, range.maximum));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(range.value + delta, range.minimum, range.maximum));
+}
+
+std::optional<int> SliderKeyValue(int key, const SliderRange& range) {
+    const std::int64_t page = (std::int64_t{range.maximum} - range.minimum) / 5;
+    switch (key) {
+        case Qt::Key_PageUp:
+            return SliderOffsetValue(range, page);
+        case Qt::Key_PageDown:
+            return SliderOffsetValue(range, -page);
+        case Qt::Key_End:
+            return SliderOffsetValue({range.minimum, range.maximum, range.minimum}, 0);
+        case Qt::Key_Home:
+            return SliderOffsetValue({range.minimum, range.maximum, range.maximum}, 0);
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            return SliderOffsetValue(range, -1);
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+            return SliderOffsetValue(range, 1);
+        default:
+            return std::nullopt;
+    }
 }
 
 int WheelNotches::Add(int angleDelta) {

@@ -1,6 +1,7 @@
 // The values the slider's keys and wheel lead to.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <Qt>
@@ -19,6 +20,9 @@ struct SliderRange {
 // toward the maximum whatever the orientation. Computed in 64 bits, so that ranges near the int
 // limits clamp instead of wrapping; an empty range (maximum <= minimum) gives the minimum.
 std::optional<int> SliderKeyValue(int key, const SliderRange& range);
+
+// value + delta, clamped to the range (in 64 bits: no overflow at the int limits).
+int SliderOffsetValue(const SliderRange& range, std::int64_t delta);
 
 // One wheel notch moves the slider by this much.
 inline constexpr int kSliderWheelStep = 2;
