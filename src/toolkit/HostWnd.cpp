@@ -393,10 +393,17 @@ void SHostWnd::DoLayout() {
             m_widget->move(geometry.topLeft());
         }
     }
-    std::vector<SLayoutItem> items{{&root->LayoutParam(),
-                                    [root](int w, int h) { return root->GetDesiredSize(w, h); },
-                                    true,
-                                    {}}};
+    // Without a size of its own the root fills the window (a fixed-size one; an auto-sized
+    // window takes the root's content size).
+    SLayoutParam lp = root->LayoutParam();
+    if (lp.posCount == 0 && lp.width == kSizeContent && m_width >= 0) {
+        lp.width = kSizeParent;
+    }
+    if (lp.posCount == 0 && lp.height == kSizeContent && m_height >= 0) {
+        lp.height = kSizeParent;
+    }
+    std::vector<SLayoutItem> items{
+        {&lp, [root](int w, int h) { return root->GetDesiredSize(w, h); }, true, {}}};
     LayoutItems(SLayoutKind::kAnchor, kGravityStart, 0, m_widget->rect(), items);
     root->setGeometry(items[0].result);
     root->UpdateChildrenPosition();
