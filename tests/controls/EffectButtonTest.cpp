@@ -65,6 +65,10 @@ private slots:
         QTest::newRow("playing hovered: 1 then 1") << true << "hover" << QList<int>{0, 2, 0, 0};
         QTest::newRow("playing pushed: 1 then 2") << true << "press" << QList<int>{0, 1, 1, 0};
         QTest::newRow("playing disabled: 1 then 3") << true << "disable" << QList<int>{0, 1, 0, 1};
+        // The hover fade has just begun: normal cross-fading into hover, hover still faint.
+        QTest::newRow("fading in") << false << "fade" << QList<int>{2, 0, 0, 0};
+        QTest::newRow("playing while fading in: 1 under the fade")
+            << true << "fade" << QList<int>{1, 1, 0, 0};
     }
 
     void PaintsStateAndPlayingLayers() {
@@ -72,9 +76,14 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QList<int>, painted);
         const QPoint inside(40, 10);
-        if (input == u"hover") {
+        if (input == u"hover" || input == u"fade") {
+            if (input == u"fade") {  // one step in 255 every 10 ms: stays faint for a while
+                QVERIFY(m_button->SetAttribute(QStringLiteral("animate"), QStringLiteral("1")));
+                QVERIFY(m_button->SetAttribute(QStringLiteral("animateStep"), QStringLiteral("1")));
+            }
             QTest::mouseMove(m_button, inside);
             QTRY_VERIFY(m_button->GetState() & qv7::kStateHover);
+            QVERIFY(input != u"fade" || m_button->GetFadeAlpha() < 255);
         } else if (input == u"press") {
             QTest::mousePress(m_button, Qt::LeftButton, {}, inside);
             QVERIFY(m_button->GetState() & qv7::kStatePushed);
