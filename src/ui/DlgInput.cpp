@@ -14,7 +14,7 @@ constexpr int kRefusalTipMs = 2000;
 }  // namespace
 
 SDlgInput::SDlgInput(const QString& text, int maxLength)
-    : SHostDialog(QStringLiteral("LAYOUT:XML_INPUTDLG")), m_text(text), m_maxLength(maxLength) {}
+    : SOkDialog(QStringLiteral("LAYOUT:XML_INPUTDLG")), m_text(text), m_maxLength(maxLength) {}
 
 QPoint SDlgInput::TipAnchor() const {
     if (!m_inputCtrl) {
@@ -35,31 +35,7 @@ bool SDlgInput::OnInitDialog() {
         m_inputCtrl->setFocus();
         m_inputCtrl->SetSel(0, -1);
     }
-    return SHostDialog::OnInitDialog();
-}
-
-bool SDlgInput::OnEvent(SEvent& evt) {
-    if (evt.Id() == kEvtCmd) {
-        const QString& name = evt.NameFrom();
-        if (name == u"btnOK") {
-            OnOk();
-            return true;
-        }
-        if (name == u"btnCancel" || name == u"btn_close") {
-            EndDialog(kIdCancel);
-            return true;
-        }
-    }
-    return SHostDialog::OnEvent(evt);
-}
-
-void SDlgInput::OnCommand(int id, int code) {
-    // An OK that does not come from the button (a keyboard command) is validated as well.
-    if (code == 0 && id == kIdOk) {
-        OnOk();
-        return;
-    }
-    SHostDialog::OnCommand(id, code);
+    return SOkDialog::OnInitDialog();
 }
 
 void SDlgInput::OnOk() {

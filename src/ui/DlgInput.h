@@ -6,7 +6,7 @@
 // Run modally on the UI thread; the object lives on the caller's stack.
 #pragma once
 
-#include "toolkit/HostDialog.h"
+#include "ui/OkDialog.h"
 
 #include <QPoint>
 #include <QString>
@@ -16,7 +16,7 @@ namespace qv7 {
 class SRichEdit;
 class SWindow;
 
-class SDlgInput : public SHostDialog {
+class SDlgInput : public SOkDialog {
     Q_OBJECT
 
 public:
@@ -32,12 +32,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnEvent(SEvent& evt) override;
-    void OnCommand(int id, int code) override;
+    void OnOk() override;
 
 private:
-    void OnOk();
-
     QString m_title = QStringLiteral("修改名称");
     QString m_text;
     int m_maxLength;

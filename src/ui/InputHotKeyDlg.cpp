@@ -5,7 +5,7 @@
 namespace qv7 {
 
 SInputHotKeyDlg::SInputHotKeyDlg(uint32_t code)
-    : SHostDialog(QStringLiteral("LAYOUT:XML_HOTKEYDLG")), m_code(code) {}
+    : SOkDialog(QStringLiteral("LAYOUT:XML_HOTKEYDLG")), m_code(code) {}
 
 bool SInputHotKeyDlg::OnInitDialog() {
     if (!m_title.isEmpty()) {
@@ -18,30 +18,7 @@ bool SInputHotKeyDlg::OnInitDialog() {
         m_hotKeyCtrl->SetHotKey(m_code & 0xffff, m_code >> 16);
         m_hotKeyCtrl->setFocus();
     }
-    return SHostDialog::OnInitDialog();
-}
-
-bool SInputHotKeyDlg::OnEvent(SEvent& evt) {
-    if (evt.Id() == kEvtCmd) {
-        const QString& name = evt.NameFrom();
-        if (name == u"btnOK") {
-            OnOk();
-            return true;
-        }
-        if (name == u"btnCancel" || name == u"btn_close") {
-            EndDialog(kIdCancel);
-            return true;
-        }
-    }
-    return SHostDialog::OnEvent(evt);
-}
-
-void SInputHotKeyDlg::OnCommand(int id, int code) {
-    if (code == 0 && id == kIdOk) {
-        OnOk();
-        return;
-    }
-    SHostDialog::OnCommand(id, code);
+    return SOkDialog::OnInitDialog();
 }
 
 void SInputHotKeyDlg::OnOk() {

@@ -6,7 +6,7 @@
 // Run modally on the UI thread; the object lives on the caller's stack.
 #pragma once
 
-#include "toolkit/HostDialog.h"
+#include "ui/OkDialog.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ namespace qv7 {
 
 class SHotKeyCtrl;
 
-class SInputHotKeyDlg : public SHostDialog {
+class SInputHotKeyDlg : public SOkDialog {
     Q_OBJECT
 
 public:
@@ -28,12 +28,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnEvent(SEvent& evt) override;
-    void OnCommand(int id, int code) override;
+    void OnOk() override;
 
 private:
-    void OnOk();
-
     // Empty in this program, so the layout's caption stays.
     QString m_title;
     QString m_hotKeyText;

@@ -2,7 +2,8 @@
 // moodItemLayout attribute: nine fields separated by "@",
 //   first x @ (unused) @ items per row @ horizontal gap @ vertical gap @
 //   button class @ (unused) @ class of a button with hotkey label and of the add button @ (unused)
-// for example "0@5@2@20@0@cls_moodbtn_english@cls_btn_add@cls_moodbtn_hk_english@cls_mood_hk_txt_english".
+// for example
+// "0@5@2@20@0@cls_moodbtn_english@cls_btn_add@cls_moodbtn_hk_english@cls_mood_hk_txt_english".
 #pragma once
 
 #include <QString>
@@ -18,15 +19,15 @@ namespace qv7 {
 inline constexpr int kItemClassNameUnits = 63;
 
 struct MoodItemLayout {
-    int firstX = 3;        // x of a row's first item from the view's left edge
-    int unused2 = 3;       // read, not used
-    int perRow = 3;        // items per row
-    int gapX = 3;          // x of an item from the right edge of the one before (negative: overlap)
-    int gapY = 3;          // y of a row's first item from the bottom edge of the item before
-    QString buttonClass;   // effect button without hotkey label
-    QString unused7;       // read, not used
-    QString hotKeyClass;   // effect button with hotkey label, and the add button
-    QString unused9;       // read, not used (the hotkey label has no class)
+    int firstX = 3;       // x of a row's first item from the view's left edge
+    int unused2 = 3;      // read, not used
+    int perRow = 3;       // items per row
+    int gapX = 3;         // x of an item from the right edge of the one before (negative: overlap)
+    int gapY = 3;         // y of a row's first item from the bottom edge of the item before
+    QString buttonClass;  // effect button without hotkey label
+    QString unused7;      // read, not used
+    QString hotKeyClass;  // effect button with hotkey label, and the add button
+    QString unused9;      // read, not used (the hotkey label has no class)
 };
 
 // Reads the attribute into `layout`. With at least five parts the five numbers are taken (each

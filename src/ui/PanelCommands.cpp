@@ -34,6 +34,29 @@ bool IsCustomId(int id) {
     return id >= kCustomFirstId && id <= kCustomLastId;
 }
 
+// While it lives, the desktop holds none of the hotkeys (when they are on), so the map can change
+// and the dialog can see every key; afterwards the hotkeys of the map are registered again.
+class HotKeysGivenBack {
+public:
+    explicit HotKeysGivenBack(CHotKeys& hotkeys)
+        : m_hotkeys(hotkeys), m_enabled(hotkeys.HotKeysEnabled()) {
+        if (m_enabled) {
+            m_hotkeys.UnregisterAllHotKeys();
+        }
+    }
+    ~HotKeysGivenBack() {
+        if (m_enabled) {
+            m_hotkeys.RegisterAllHotKeys();
+        }
+    }
+    HotKeysGivenBack(const HotKeysGivenBack&) = delete;
+    HotKeysGivenBack& operator=(const HotKeysGivenBack&) = delete;
+
+private:
+    CHotKeys& m_hotkeys;
+    const bool m_enabled;
+};
+
 EffectRecord LookupRecord(const CAppConfig& config, int id) {
     EffectRecord record{};
     config.LookupEffect(id, record);
@@ -146,8 +169,7 @@ void CUIEventHandler::PlayEffectById(int id) {
     }
     m_currentEffect = record;
     // A failed effect is marked too; the mark goes with the next start or a rebuild.
-    m_playingButton =
-        m_mainWindow ? m_mainWindow->FindChildByID2<CQv2Button>(id) : nullptr;
+    m_playingButton = m_mainWindow ? m_mainWindow->FindChildByID2<CQv2Button>(id) : nullptr;
     if (CQv2Button* button = m_playingButton.data()) {
         button->m_bPlaying = 1;
         button->update();
@@ -242,23 +264,18 @@ void CUIEventHandler::SetHotKeyCommand() {
     if (!IsEffectId(id)) {
         return;
     }
-    const bool enabled = m_hotkeys->HotKeysEnabled();
     // Given back while the dialog runs, so that it can capture any key, one in use included.
-    if (enabled) {
-        m_hotkeys->UnregisterAllHotKeys();
-    }
+    const HotKeysGivenBack givenBack(*m_hotkeys);
     uint32_t code = 0;
-    if (m_ui->InputHotKey(m_hotkeys->GetHotKey(id), &code)) {
-        if (m_hotkeys->IsHotKeyUsed(code, id)) {
-            ShowHotKeyTip(id, QStringLiteral("热键已经被其他特效占用，设置热键失败！"));
-        } else {
-            m_hotkeys->SetHotKey(id, code);
-            RebuildTab(CurrentTab());
-        }
+    if (!m_ui->InputHotKey(m_hotkeys->GetHotKey(id), &code)) {
+        return;
     }
-    if (enabled) {
-        m_hotkeys->RegisterAllHotKeys();
+    if (m_hotkeys->IsHotKeyUsed(code, id)) {
+        ShowHotKeyTip(id, QStringLiteral("热键已经被其他特效占用，设置热键失败！"));
+        return;
     }
+    m_hotkeys->SetHotKey(id, code);
+    RebuildTab(CurrentTab());
 }
 
 void CUIEventHandler::DeleteHotKeyCommand() {
@@ -266,14 +283,10 @@ void CUIEventHandler::DeleteHotKeyCommand() {
     if (!IsEffectId(id)) {
         return;
     }
-    const bool enabled = m_hotkeys->HotKeysEnabled();
-    if (enabled) {
-        m_hotkeys->UnregisterAllHotKeys();
-    }
-    // Removes the entry and saves, or does nothing when the effect has no hotkey.
-    m_hotkeys->SetHotKey(id, 0);
-    if (enabled) {
-        m_hotkeys->RegisterAllHotKeys();
+    {
+        const HotKeysGivenBack givenBack(*m_hotkeys);
+        // Removes the entry and saves, or does nothing when the effect has no hotkey.
+        m_hotkeys->SetHotKey(id, 0);
     }
     RebuildTab(CurrentTab());
 }

@@ -86,8 +86,8 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
         }
         if (SApplication* app = SApplication::Instance()) {
             app->MainLoop().AddMessageFilter(this);
-            m_filterInstalled = true;
         }
+        m_started = true;
         if (hotkeys.HotKeysEnabled()) {
             hotkeys.RegisterAllHotKeys();
         }
@@ -95,31 +95,31 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
         VQ_LOG("layout %s has no moodwnd: no effect pages", qUtf8Printable(m_layoutName));
     }
 
-    if (SProgress* slider = mainWindow->FindChildByName2<SProgress>(
-            QStringLiteral("slider_mood_volume"))) {
+    if (SProgress* slider =
+            mainWindow->FindChildByName2<SProgress>(QStringLiteral("slider_mood_volume"))) {
         slider->SetValue(Config().Volume());
     }
 }
 
 void CUIEventHandler::Shutdown() {
-    if (!m_moodwnd.isNull() || m_filterInstalled) {
-        if (m_filterInstalled) {
-            if (SApplication* app = SApplication::Instance()) {
-                app->MainLoop().RemoveMessageFilter(this);
-            }
-            m_filterInstalled = false;
-            if (m_hotkeys && m_hotkeys->HotKeysEnabled()) {
-                m_hotkeys->UnregisterAllHotKeys();
-            }
-        }
+    // Started (filter installed, hotkeys registered) only when InitPanel found the panel.
+    if (!m_started) {
+        return;
+    }
+    if (SApplication* app = SApplication::Instance()) {
+        app->MainLoop().RemoveMessageFilter(this);
+    }
+    m_started = false;
+    if (m_hotkeys->HotKeysEnabled()) {
+        m_hotkeys->UnregisterAllHotKeys();
     }
 }
 
 void CUIEventHandler::ApplyDeviceSkin(int deviceKind) {
     if (m_mainWnd) {
-        m_mainWnd->SetAttribute(QStringLiteral("skin"),
-                                QString::fromLatin1(DeviceBackgroundSkin(
-                                    static_cast<uint32_t>(deviceKind))));
+        m_mainWnd->SetAttribute(
+            QStringLiteral("skin"),
+            QString::fromLatin1(DeviceBackgroundSkin(static_cast<uint32_t>(deviceKind))));
     }
 }
 
@@ -162,16 +162,15 @@ void CUIEventHandler::RebuildTab(int tab) {
              tab == kCustomTab ? kAddEffectButtonId : 0);
 }
 
-void CUIEventHandler::FillView(SWindow* view, const std::vector<EffectRecord>& records,
-                               int firstId, int addButtonId) {
+void CUIEventHandler::FillView(SWindow* view, const std::vector<EffectRecord>& records, int firstId,
+                               int addButtonId) {
     // Deferred destruction: the button whose menu asked for this rebuild is still in use.
     view->DestroyAllChildren();
     int column = 0;
     int id = firstId;
     for (const EffectRecord& record : records) {
-        const QString markup =
-            EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), id,
-                             EffectName(record), m_hotkeys->GetHotKeyText(id));
+        const QString markup = EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), id,
+                                                EffectName(record), m_hotkeys->GetHotKeyText(id));
         if (SWindow* item = view->CreateChildren(markup, QStringLiteral("effect item"))) {
             if (SWindow* button = item->FindChildByID(id)) {
                 button->SubscribeEvent(kEvtCtxMenu, [this, id](SEvent& evt) {

@@ -165,7 +165,7 @@ private:
     QPointer<CQv2Button> m_playingButton;
     QPointer<STabCtrl> m_tabCtrl;
     QPointer<SWindow> m_mainWnd;
-    bool m_filterInstalled = false;
+    bool m_started = false;  // InitPanel found the panel and Shutdown has not run
 
     std::unique_ptr<IPanelUi> m_ownUi;
     IPanelUi* m_ui;

@@ -27,19 +27,22 @@ void ClickButton(SHostWnd& dlg, const char* name) {
 }
 
 // Runs `steps` in the dialog's modal loop once the dialog shows, laid out; a dialog that is
-// still open afterwards is ended with -5, so that a failed step cannot leave the test waiting.
+// still open after them is ended with -5, so that a failed step cannot leave the test waiting.
 int RunModal(SHostDialog& dlg, std::function<void()> steps) {
     WhenShown(
         [&dlg]() -> QWidget* {
             return dlg.IsModal() && dlg.Widget() && dlg.Widget()->isVisible() ? dlg.Widget()
-                                                                                : nullptr;
+                                                                              : nullptr;
         },
         [&dlg, steps](QWidget*) {
             dlg.UpdateLayout();
             steps();
-            if (dlg.IsModal()) {
-                dlg.EndDialog(-5);
-            }
+            // A dialog that ended has left its loop by the time this runs.
+            QTimer::singleShot(0, &dlg, [&dlg] {
+                if (dlg.IsModal()) {
+                    dlg.EndDialog(-5);
+                }
+            });
         },
         [&dlg] { dlg.EndDialog(-5); });
     return dlg.DoModal(nullptr);
@@ -134,17 +137,15 @@ TEST_F(DialogsTest, HotKeyDialogCapturesKeys) {
         const char* text;
     };
     const Case cases[] = {
-        {"ctrl+f5", 97,
-         [](SHotKeyCtrl* c) { QTest::keyClick(c, Qt::Key_F5, Qt::ControlModifier); }, "btnOK",
-         kIdOk, kCtrlF5, "Ctrl+F5"},
+        {"ctrl+f5", 97, [](SHotKeyCtrl* c) { QTest::keyClick(c, Qt::Key_F5, Qt::ControlModifier); },
+         "btnOK", kIdOk, kCtrlF5, "Ctrl+F5"},
         {"keypad 2 replaces", 0,
          [](SHotKeyCtrl* c) { QTest::keyClick(c, Qt::Key_2, Qt::KeypadModifier); }, "btnOK", kIdOk,
          98, "Num 2"},
         {"backspace empties: no hotkey", 97,
          [](SHotKeyCtrl* c) { QTest::keyClick(c, Qt::Key_Backspace); }, "btnOK", kIdOk, 0, ""},
         {"untouched", 97, [](SHotKeyCtrl*) {}, "btnOK", kIdOk, 97, "Num 1"},
-        {"cancel", 97,
-         [](SHotKeyCtrl* c) { QTest::keyClick(c, Qt::Key_F5, Qt::ControlModifier); },
+        {"cancel", 97, [](SHotKeyCtrl* c) { QTest::keyClick(c, Qt::Key_F5, Qt::ControlModifier); },
          "btnCancel", kIdCancel, 97, ""},
     };
     for (const Case& c : cases) {
@@ -234,9 +235,9 @@ TEST_F(RealMenuTest, RenameThroughTheMenuAndTheDialog) {
     RightClick(Control(6000));
     EXPECT_FALSE(menuTimedOut);
     EXPECT_FALSE(dialogTimedOut);
-    EXPECT_EQ(menuTexts, QStringList({QStringLiteral("Save to device"),
-                                      QStringLiteral("Set hotkey"), QStringLiteral("Rename"),
-                                      QStringLiteral("Delete File")}));
+    EXPECT_EQ(menuTexts,
+              QStringList({QStringLiteral("Save to device"), QStringLiteral("Set hotkey"),
+                           QStringLiteral("Rename"), QStringLiteral("Delete File")}));
     EXPECT_EQ(initial, QStringLiteral("Old name"));
     EXPECT_EQ(EffectName(Reload()->CustomList().at(0)), QStringLiteral("Fanfare"));
     EXPECT_EQ(Control(6000)->GetWindowText(true), QStringLiteral("Fanfare"));

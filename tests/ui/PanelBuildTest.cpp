@@ -212,8 +212,8 @@ TEST_F(PanelBuildTest, LayoutWithoutPanelSetsOnlyTheVolume) {
 }
 
 TEST_F(PanelBuildTest, ScreenshotsOfEveryTab) {
-    AddCustom({QStringLiteral("My applause"), QStringLiteral("Drum roll"),
-               QStringLiteral("a<b&c\"d")});
+    AddCustom(
+        {QStringLiteral("My applause"), QStringLiteral("Drum roll"), QStringLiteral("a<b&c\"d")});
     Open();
     m_handler->PlayEffectById(3601);  // marked as playing (nothing plays without resources)
     for (int tab = 0; tab < kPanelTabCount; ++tab) {
@@ -222,6 +222,7 @@ TEST_F(PanelBuildTest, ScreenshotsOfEveryTab) {
     }
     EXPECT_EQ(m_host->Widget()->size(), QSize(427, 446));
     Close();
+    m_app->InstallTranslator(QStringLiteral("translator:cn"));
     Open(QStringLiteral("LAYOUT:XML_MAINWND_CHINSES"));
     ShowTab(0);
     SaveScreenshot(m_host->Widget()->grab().toImage(), QStringLiteral("main_chinese_tab0"));

@@ -25,8 +25,8 @@ std::unique_ptr<SApplication> MakeToolkit(bool english) {
 }
 
 QString SaveScreenshot(const QImage& image, const QString& name) {
-    const QString dir =
-        qEnvironmentVariable("QV7_BINARY_DIR", QStringLiteral(".")) + QStringLiteral("/tests/ui/screenshots");
+    const QString dir = qEnvironmentVariable("QV7_BINARY_DIR", QStringLiteral(".")) +
+                        QStringLiteral("/tests/ui/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + u'/' + name + QStringLiteral(".png");
     EXPECT_TRUE(image.save(path)) << path.toStdString();
@@ -51,43 +51,37 @@ void ScriptedUi::ShowMessage(SHostWnd*, const QString& text, const QString& capt
     messages.push_back({text, caption});
 }
 
-bool ScriptedUi::InputText(const QString& initial, int maxLength, QString* text) {
-    inputs.push_back({initial, maxLength});
-    if (textAnswers.empty()) {
+namespace {
+
+// The next scripted answer into `out`; false for Cancel (an empty answer, or none left).
+template <class T>
+bool NextAnswer(std::deque<std::optional<T>>& answers, T* out) {
+    if (answers.empty()) {
         return false;
     }
-    const std::optional<QString> answer = textAnswers.front();
-    textAnswers.pop_front();
+    const std::optional<T> answer = answers.front();
+    answers.pop_front();
     if (answer) {
-        *text = *answer;
+        *out = *answer;
     }
     return answer.has_value();
+}
+
+}  // namespace
+
+bool ScriptedUi::InputText(const QString& initial, int maxLength, QString* text) {
+    inputs.push_back({initial, maxLength});
+    return NextAnswer(textAnswers, text);
 }
 
 bool ScriptedUi::InputHotKey(uint32_t initial, uint32_t* code) {
     hotKeyInitials.push_back(initial);
-    if (hotKeyAnswers.empty()) {
-        return false;
-    }
-    const std::optional<uint32_t> answer = hotKeyAnswers.front();
-    hotKeyAnswers.pop_front();
-    if (answer) {
-        *code = *answer;
-    }
-    return answer.has_value();
+    return NextAnswer(hotKeyAnswers, code);
 }
 
 bool ScriptedUi::ChooseMp3File(QWidget*, QString* path) {
     ++fileDialogs;
-    if (fileAnswers.empty()) {
-        return false;
-    }
-    const std::optional<QString> answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    if (answer) {
-        *path = *answer;
-    }
-    return answer.has_value();
+    return NextAnswer(fileAnswers, path);
 }
 
 void ScriptedUi::ShowTip(const QPoint& screen, const QString& text, int milliseconds) {
@@ -192,8 +186,8 @@ QString PanelTest::MakeFile(const QString& name) {
 void PanelTest::AddCustom(const QStringList& names) {
     for (const QString& name : names) {
         // Names may hold what file names cannot ("/").
-        const QString path = MakeFile(
-            QStringLiteral("custom%1.mp3").arg(m_context->settings.CustomList().size()));
+        const QString path =
+            MakeFile(QStringLiteral("custom%1.mp3").arg(m_context->settings.CustomList().size()));
         ASSERT_TRUE(
             m_context->settings.AddCustomEffect(MakeEffectRecord(kEffectCustom, name, path)));
     }

@@ -28,10 +28,10 @@ struct LayoutCase {
 
 TEST(MoodItemLayoutTest, FieldsAsTheAttributeGivesThem) {
     const LayoutCase cases[] = {
-        {"english", "0@5@2@20@0@cls_moodbtn_english@cls_btn_add@cls_moodbtn_hk_english@x", 0, 5,
-         2, 20, 0, "cls_moodbtn_english", "cls_moodbtn_hk_english"},
-        {"chinese", "0@5@5@-27@0@cls_moodbtn_chinese@cls_btn_add@cls_moodbtn_hk_chinese@x", 0, 5,
-         5, -27, 0, "cls_moodbtn_chinese", "cls_moodbtn_hk_chinese"},
+        {"english", "0@5@2@20@0@cls_moodbtn_english@cls_btn_add@cls_moodbtn_hk_english@x", 0, 5, 2,
+         20, 0, "cls_moodbtn_english", "cls_moodbtn_hk_english"},
+        {"chinese", "0@5@5@-27@0@cls_moodbtn_chinese@cls_btn_add@cls_moodbtn_hk_chinese@x", 0, 5, 5,
+         -27, 0, "cls_moodbtn_chinese", "cls_moodbtn_hk_chinese"},
         {"empty keeps construction values", "", 3, 3, 3, 3, 3, "", ""},
         {"four parts set nothing", "1@2@3@4", 3, 3, 3, 3, 3, "", ""},
         {"five parts set the numbers only", "1@2@3@4@5@a@b@c", 1, 2, 3, 4, 5, "", ""},
@@ -69,8 +69,9 @@ TEST(MoodItemLayoutTest, FirstElementNamedMoodwndInDocumentOrder) {
         const char* expected;
     };
     const Case cases[] = {
-        {"nested", "<SOUI><root><window name=\"a\"><window name=\"moodwnd\" moodItemLayout=\"1\"/>"
-                   "</window><window name=\"moodwnd\" moodItemLayout=\"2\"/></root></SOUI>",
+        {"nested",
+         "<SOUI><root><window name=\"a\"><window name=\"moodwnd\" moodItemLayout=\"1\"/>"
+         "</window><window name=\"moodwnd\" moodItemLayout=\"2\"/></root></SOUI>",
          "1"},
         {"earlier sibling wins over deeper later one",
          "<SOUI><root><x name=\"moodwnd\" moodItemLayout=\"first\"/></root>"
@@ -170,9 +171,8 @@ TEST(ItemMarkupTest, NamesAndHotKeyTextsShowAsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ParsedItem item =
-            Parse(EffectItemMarkup(layout, pos, 6001, QString::fromUtf8(c.effect),
-                                   QString::fromUtf8(c.hotKey)));
+        const ParsedItem item = Parse(EffectItemMarkup(
+            layout, pos, 6001, QString::fromUtf8(c.effect), QString::fromUtf8(c.hotKey)));
         ASSERT_TRUE(item.ok);
         EXPECT_EQ(item.elements, c.hotKey[0] ? 3 : 2) << "no element added";
         EXPECT_EQ(item.buttonText, c.effect);
