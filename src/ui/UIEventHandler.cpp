@@ -208,7 +208,7 @@ void CUIEventHandler::ClearPlayingButton() {
     m_playingButton = nullptr;
 }
 
-SProgress* CUIEventHandler::Progress() const {
+SProgress* CUIEventHandler::Progress() {
     return m_progress.data();
 }
 

@@ -108,7 +108,7 @@ public:
     // Takes the playing mark away (the progress timer at the end of an effect).
     void ClearPlayingButton();
     // The playing progress bar, or null.
-    SProgress* Progress() const;
+    SProgress* Progress();
 
     // The main window's background for the device kind (2: "image_pro_bg").
     void ApplyDeviceSkin(int deviceKind);
