@@ -179,18 +179,24 @@ private slots:
         QCOMPARE(Meter("m3")->GetValue(), 0);
     }
 
-    void AttachedSourceIsPolledByTheGroupsOwnTicks() {
+    void AttachedSourceIsPolledByTheHostsTicks() {
         auto* group = qobject_cast<VqVuGroup*>(m_root->CreateChildren(QStringLiteral(
             R"(<vqvugroup pos="0,0" size="50,50"><vqvumeter name="m1" pos="0,0" size="10,50"/>
                </vqvugroup>)")));
         QVERIFY(group);
         FakeLevels source;
         source.levels = {42};
-        group->SetLevelSource(&source);
+        QVERIFY(group->SetLevelSource(&source));
         QTRY_COMPARE(Meter("m1")->GetValue(), 42);
         source.levels = {17};
         QTRY_COMPARE(Meter("m1")->GetValue(), 17);
-        group->SetLevelSource(nullptr);
+
+        // Destroyed, it gives the host's ticks back.
+        m_root->DestroyChild(group);  // leaves the host at once, is deleted later
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int calls = source.calls;
+        QTest::qWait(50);  // host ticks would reach a dead group now
+        QCOMPARE(source.calls, calls);
     }
 
     void GroupOutsideAHostIsNotTicked() {
@@ -204,21 +210,6 @@ private slots:
         QVERIFY(!group->IsTicking());
         group->Tick();  // ticks by hand still work
         QCOMPARE(loose.FindChildByName2<qv7::SProgress>(QStringLiteral("m1"))->GetValue(), 33);
-    }
-
-    void DestroyedGroupGivesTheTicksBack() {
-        auto* group = qobject_cast<VqVuGroup*>(m_root->CreateChildren(QStringLiteral(
-            R"(<vqvugroup pos="0,0" size="50,50"><vqvumeter name="m1" pos="0,0" size="10,50"/>
-               </vqvugroup>)")));
-        QVERIFY(group);
-        FakeLevels source;
-        source.levels = {42};
-        QVERIFY(group->SetLevelSource(&source));
-        m_root->DestroyChild(group);  // leaves the host at once, is deleted later
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const int calls = source.calls;
-        QTest::qWait(50);  // host ticks would reach a dead group now
-        QCOMPARE(source.calls, calls);
     }
 
     void GroupWithoutMetersAsksForNoLevels() {
