@@ -8,12 +8,14 @@
 //   multitip    "0" off, any other text on: the tooltip follows the state (tip1 / tip2)
 //   multitext   the same for the caption (text1 / text2)
 //   multicolor  the same for the normal text colour (colortext1 / colortext2)
+//   iconAlign, iconValign  accepted for layouts written for radio boxes; no effect
 // Texts keep what was written and are shown translated, again after a language change. UI thread
 // only.
 #pragma once
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include "toolkit/Application.h"
 #include "toolkit/CheckBox.h"
@@ -81,6 +83,19 @@ protected:
                 return false;
             }
             ShowStateValues(this->IsChecked());
+            return true;
+        }
+        // Layouts written for radio boxes may place the box; the skin fills the whole control
+        // here, so the placement is checked and kept out of the drawing.
+        if (key == u"iconalign" || key == u"iconvalign") {
+            static const QStringList kHorizontal = {
+                QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")};
+            static const QStringList kVertical = {QStringLiteral("top"), QStringLiteral("middle"),
+                                                  QStringLiteral("bottom")};
+            if (!(key == u"iconalign" ? kHorizontal : kVertical).contains(value)) {
+                this->SetAttributeError(QStringLiteral("not a placement"));
+                return false;
+            }
             return true;
         }
         return Base::OnAttribute(name, value, loading);

@@ -256,10 +256,9 @@ void BoxLayout(const Axis& ax, int gravity, int interval, const QRect& area,
                 continue;
             }
             // The last weighted child takes what rounding left over.
-            const int share =
-                weightLeft == w
-                    ? free
-                    : static_cast<int>(static_cast<long long>(free) * w / weightLeft);
+            const int share = weightLeft == w
+                                  ? free
+                                  : static_cast<int>(static_cast<long long>(free) * w / weightLeft);
             sizes[i].main += share;
             free -= share;
             weightLeft -= w;

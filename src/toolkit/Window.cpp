@@ -366,6 +366,21 @@ SWindow* SWindow::CreateChildren(const QString& markup, const QString& where) {
     return first;
 }
 
+bool SWindow::InitFromMarkup(const QString& markup, const QString& where) {
+    SXmlDoc doc;
+    if (!doc.ParseString(markup, where)) {
+        return false;
+    }
+    SBuildContext ctx;
+    ctx.doc = &doc;
+    if (SHostWnd* host = GetHostWnd()) {
+        ctx.localClasses = &host->LocalClasses();
+    }
+    InitFromXml(ctx, doc.Root());
+    RequestRelayout();
+    return true;
+}
+
 // ------------------------------------------------------------------------------------ state
 
 unsigned SWindow::ModifyState(unsigned add, unsigned remove, bool repaint) {

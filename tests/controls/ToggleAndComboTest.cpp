@@ -234,6 +234,8 @@ private slots:
         check->SetCheck(false);
         QCOMPARE(check->GetToolTipText(), QStringLiteral("Unmute"));
         QVERIFY(!check->SetAttribute(QStringLiteral("autoCheck"), QStringLiteral("yes")));
+        QVERIFY(check->SetAttribute(QStringLiteral("iconAlign"), QStringLiteral("right")));
+        QVERIFY(!check->SetAttribute(QStringLiteral("iconValign"), QStringLiteral("right")));
     }
 
     void PreferredSizeAndFocusSkin() {

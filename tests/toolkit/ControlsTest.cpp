@@ -149,8 +149,8 @@ TEST_F(ControlsTest, ScrollViewGrowsWithItsContentAndScrolls) {
     SWindow* a = view->FindChildByName(QStringLiteral("a"));
     SWindow* c = view->FindChildByName(QStringLiteral("c"));
     EXPECT_EQ(a->geometry(), QRect(0, 0, 194, 60));  // -2 spans the view, not the scroll bar
-    QWheelEvent down(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &down);
     EXPECT_EQ(view->GetViewOrigin(), QPoint(0, 55));
     EXPECT_EQ(c->geometry().topLeft(), QPoint(0, 120 - 55));
@@ -169,7 +169,8 @@ TEST_F(ControlsTest, ScrollViewGrowsWithItsContentAndScrolls) {
 }
 
 TEST_F(ControlsTest, EditLimitStopsTypingButKeepsALongerInitialText) {
-    auto* edit = Make<SRichEdit>(R"(<richedit pos="0,0" size="200,30" maxBuf="5" inset="10,5,10,5"/>)");
+    auto* edit =
+        Make<SRichEdit>(R"(<richedit pos="0,0" size="200,30" maxBuf="5" inset="10,5,10,5"/>)");
     ASSERT_NE(edit, nullptr);
     int changes = 0;
     edit->SubscribeEvent(kEvtTextChanged, [&](SEvent&) {

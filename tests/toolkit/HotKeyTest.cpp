@@ -44,7 +44,8 @@ TEST_F(HotKeyTest, KeyNamesAsTheHotkeyTextsSpellThem) {
         {0xBC, ","},
         {0xDE, "'"},
         {MakeHotKeyCode('A', kHotKeyModCtrl), "Ctrl+A"},
-        {MakeHotKeyCode(0x74, kHotKeyModAlt | kHotKeyModShift | kHotKeyModCtrl), "Ctrl+Shift+Alt+F5"},
+        {MakeHotKeyCode(0x74, kHotKeyModAlt | kHotKeyModShift | kHotKeyModCtrl),
+         "Ctrl+Shift+Alt+F5"},
         {MakeHotKeyCode(0x61, kHotKeyModShift), "Shift+Num 1"},
         {MakeHotKeyCode(0, kHotKeyModCtrl), "Ctrl+"},
     };
@@ -62,22 +63,15 @@ TEST_F(HotKeyTest, QtKeysAndVirtualKeys) {
         Qt::KeyboardModifiers mods;
         int vk;
     } cases[] = {
-        {Qt::Key_1, Qt::KeypadModifier, 0x61},
-        {Qt::Key_1, Qt::NoModifier, '1'},
+        {Qt::Key_1, Qt::KeypadModifier, 0x61},      {Qt::Key_1, Qt::NoModifier, '1'},
         {Qt::Key_Exclam, Qt::ShiftModifier, '1'},  // Shift+1 on a US keyboard
-        {Qt::Key_A, Qt::ControlModifier, 'A'},
-        {Qt::Key_Asterisk, Qt::KeypadModifier, 0x6A},
-        {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},
-        {Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
-        {Qt::Key_Minus, Qt::NoModifier, 0xBD},
-        {Qt::Key_Period, Qt::KeypadModifier, 0x6E},
+        {Qt::Key_A, Qt::ControlModifier, 'A'},      {Qt::Key_Asterisk, Qt::KeypadModifier, 0x6A},
+        {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},   {Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
+        {Qt::Key_Minus, Qt::NoModifier, 0xBD},      {Qt::Key_Period, Qt::KeypadModifier, 0x6E},
         {Qt::Key_End, Qt::KeypadModifier, 0x23},  // keypad with Num Lock off
-        {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
-        {Qt::Key_F5, Qt::NoModifier, 0x74},
-        {Qt::Key_Space, Qt::NoModifier, 0x20},
-        {Qt::Key_Escape, Qt::NoModifier, 0x1B},
-        {Qt::Key_Backtab, Qt::ShiftModifier, 0x09},
-        {Qt::Key_Control, Qt::ControlModifier, 0x11},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},  {Qt::Key_F5, Qt::NoModifier, 0x74},
+        {Qt::Key_Space, Qt::NoModifier, 0x20},      {Qt::Key_Escape, Qt::NoModifier, 0x1B},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0x09}, {Qt::Key_Control, Qt::ControlModifier, 0x11},
         {Qt::Key_unknown, Qt::NoModifier, 0},
     };
     for (const auto& c : cases) {

@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +32,7 @@ struct Setup {
             const char* name;
             int w;
             int h;
-        } kImages[] = {{"states", 30, 10},   {"frame", 12, 12}, {"scrollbar", 18, 20},
+        } kImages[] = {{"states", 30, 10},     {"frame", 12, 12}, {"scrollbar", 18, 20},
                        {"hscrollbar", 60, 12}, {"thumb", 60, 15}, {"check8", 192, 12}};
         for (const auto& i : kImages) {
             QImage image(i.w, i.h, QImage::Format_ARGB32);
@@ -66,7 +66,9 @@ void Exercise(qv7::SWindow* w, int depth) {
 
 // fontconfig keeps the patterns Qt asks it for in caches of its own, which the leak checker
 // cannot tell from leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;

@@ -27,7 +27,8 @@ class NotifyCenterTest : public ToolkitTest {};
 TEST_F(NotifyCenterTest, EventsFromWorkerThreadsArriveOnTheUiThreadInOrder) {
     SNotifyCenter centre;
     EXPECT_EQ(SNotifyCenter::Instance(), &centre);
-    EXPECT_TRUE(centre.RegisterEventMap(kEvtDecoderFinished, QStringLiteral("on_event_decoder_staus")));
+    EXPECT_TRUE(
+        centre.RegisterEventMap(kEvtDecoderFinished, QStringLiteral("on_event_decoder_staus")));
     EXPECT_FALSE(centre.RegisterEventMap(kEvtDecoderFinished, QStringLiteral("again")));
     constexpr int kThreads = 4;
     constexpr int kEach = 50;
@@ -109,8 +110,9 @@ TEST_F(NotifyCenterTest, EventsQueuedForACentreThatGoesAreDropped) {
             ++calls;
             return true;
         });
-        std::thread([&centre] { centre.FireEventAsync(std::make_unique<EventDecoded>(0, 0)); })
-            .join();
+        std::thread([&centre] {
+            centre.FireEventAsync(std::make_unique<EventDecoded>(0, 0));
+        }).join();
     }
     EXPECT_EQ(SNotifyCenter::Instance(), nullptr);
     QCoreApplication::processEvents();
