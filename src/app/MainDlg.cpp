@@ -9,6 +9,8 @@
 #include "toolkit/Menu.h"
 #include "toolkit/Progress.h"
 #include "toolkit/Window.h"
+#include "ui/TipWnd.h"
+#include "ui/UIEventHandler.h"
 
 #include <QCursor>
 
@@ -127,6 +129,9 @@ void CMainDlg::CloseAndDestroy() {
 void CMainDlg::CloseHandling() {
     if (panel_) {
         panel_->Shutdown();
+    }
+    if (context_.mainWindow == this) {
+        DestroyTipWindow();
     }
     context_.ReleaseInstanceMutex();
 }

@@ -29,8 +29,6 @@ class CAppContext;
 // Message, icon id and timers of the main window.
 inline constexpr unsigned kTrayCallbackMessage = 2125;
 inline constexpr unsigned kTrayIconId = 100;
-inline constexpr int kProgressTimerId = 1004;
-inline constexpr int kProgressTimerMs = 300;
 inline constexpr int kTopMostTimerId = 1011;
 inline constexpr int kTopMostMs = 500;
 

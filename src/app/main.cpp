@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/AppEntry.h"
 #include "app/DevicePart.h"
+#include "app/EffectPanel.h"
 #include "app/MainWindowPart.h"
 #include "app/ToolkitPart.h"
 
@@ -21,6 +22,6 @@ int main(int argc, char** argv) {
     qv7::CDevicePart* deviceLink = devices.get();
     context.toolkit = std::make_unique<qv7::CToolkitPart>();
     context.devices = std::move(devices);
-    context.mainWindowPart = std::make_unique<qv7::CMainWindowPart>(deviceLink, nullptr);
+    context.mainWindowPart = std::make_unique<qv7::CMainWindowPart>(deviceLink, qv7::CreateEffectPanel);
     return qv7::AppEntry(context, argc, argv);
 }

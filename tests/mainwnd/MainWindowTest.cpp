@@ -18,6 +18,7 @@
 #include "toolkit/HostDialog.h"
 #include "toolkit/Progress.h"
 #include "toolkit/TabCtrl.h"
+#include "ui/UIEventHandler.h"
 
 #include <gtest/gtest.h>
 
