@@ -16,7 +16,8 @@ struct Mode {
 };
 
 // Runs `excitation` through the modes in parallel; the result is `seconds` long (the excitation
-// is padded with silence), so the modes ring out after it ends.
+// is padded with silence), so the modes ring out after it ends. The last 5 ms are faded, so a
+// result shorter than the ringing ends softly.
 Signal RenderModes(const std::vector<Mode>& modes, const Signal& excitation, double seconds);
 
 // A mallet or knuckle: a half-sine force pulse `contact` seconds long. A longer contact strikes

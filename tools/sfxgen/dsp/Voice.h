@@ -52,8 +52,9 @@ struct VoiceSpec {
     double nasal = 0.0;         // 0 oral ... 1 fully nasal
 };
 
-// Renders `seconds` of the voice (silence where voicing and breath are 0), unnormalised; a
-// voicing of 1 peaks near 1.
+// Renders `seconds` of the voice (silence where voicing and breath are 0). The level is that
+// of the cascade, unnormalised: callers balance layers by their peaks. The last 5 ms are faded
+// so that a buffer shorter than the tract's ringing never ends in a cut.
 Signal RenderVoice(const VoiceSpec& spec, double seconds, Random& random);
 
 }  // namespace sfx
