@@ -80,7 +80,7 @@ Vowel VowelPath::At(double seconds) const {
     return v;
 }
 
-Signal RenderVoice(const VoiceSpec& spec, double seconds, Random& random) {
+Signal RenderVoice(const VoiceParams& params, double seconds, Random& random) {
     Signal out = Silence(seconds);
     Noise noise(random.Fork("aspiration"));
     Random periods = random.Fork("periods");
@@ -88,15 +88,15 @@ Signal RenderVoice(const VoiceSpec& spec, double seconds, Random& random) {
     Formant tract[kFormants];
     Formant nasalPole;
     Formant nasalHigh;
-    nasalPole.Set(260.0 * std::sqrt(spec.tract), 110.0);
-    nasalHigh.Set(2100.0 * spec.tract, 300.0);
-    OnePole breathLow(600.0 * spec.tract);
+    nasalPole.Set(260.0 * std::sqrt(params.tract), 110.0);
+    nasalHigh.Set(2100.0 * params.tract, 300.0);
+    OnePole breathLow(600.0 * params.tract);
     // The five formants of the cascade leave nothing above the fifth; real voices go on, mostly
     // breath and the edge of the glottal closure. A little of the source, high-passed, stands
     // in for the formants above.
-    OnePole presenceLow(2500.0 * spec.tract);
+    OnePole presenceLow(2500.0 * params.tract);
     Biquad presenceHigh;
-    presenceHigh.Lowpass(6000.0 * spec.tract, 0.7071);
+    presenceHigh.Lowpass(6000.0 * params.tract, 0.7071);
 
     double phase = 0.0;
     double periodScale = 1.0;
@@ -104,25 +104,25 @@ Signal RenderVoice(const VoiceSpec& spec, double seconds, Random& random) {
     double wander = 0.0;
     double wanderTarget = 0.0;
     bool oddPeriod = false;
-    const double vibratoDepth = spec.vibratoCents / 1200.0;
+    const double vibratoDepth = params.vibratoCents / 1200.0;
 
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
         if (n % 16 == 0) {
-            const Vowel v = spec.vowel.At(t);
+            const Vowel v = params.vowel.At(t);
             for (int k = 0; k < kFormants; ++k) {
-                tract[k].Set(v.hz[k] * spec.tract, v.bandwidth[k] * std::sqrt(spec.tract));
+                tract[k].Set(v.hz[k] * params.tract, v.bandwidth[k] * std::sqrt(params.tract));
             }
         }
         wander += 0.0005 * (wanderTarget - wander);
-        const double vibrato = vibratoDepth * std::sin(kTwoPi * spec.vibratoHz * t);
-        const double hz = spec.pitch.At(t) * std::exp2(vibrato) * (1.0 + wander) * periodScale;
+        const double vibrato = vibratoDepth * std::sin(kTwoPi * params.vibratoHz * t);
+        const double hz = params.pitch.At(t) * std::exp2(vibrato) * (1.0 + wander) * periodScale;
         const double dt = hz / kRate;
 
-        const double voicing = spec.voicing.At(t);
-        const double breath = spec.breath.At(t);
-        const double pulse = GlottalPulse(phase, dt, spec.openQuotient);
-        const double open = phase < spec.openQuotient ? 1.0 : 0.35;
+        const double voicing = params.voicing.At(t);
+        const double breath = params.breath.At(t);
+        const double pulse = GlottalPulse(phase, dt, params.openQuotient);
+        const double open = phase < params.openQuotient ? 1.0 : 0.35;
         const double white = noise.White();
         const double hiss = white - breathLow.Process(white);
         const double voiced = voicing * periodLevel * pulse;
@@ -135,9 +135,9 @@ Signal RenderVoice(const VoiceSpec& spec, double seconds, Random& random) {
             y = f.Process(y);
         }
         y += presenceHigh.Process(edge - presenceLow.Process(edge));
-        if (spec.nasal > 0.0) {
+        if (params.nasal > 0.0) {
             const double hum = nasalPole.Process(source) + 0.2 * nasalHigh.Process(source);
-            y = (1.0 - spec.nasal) * y + spec.nasal * hum;
+            y = (1.0 - params.nasal) * y + params.nasal * hum;
         }
         out[n] = y;
 
@@ -146,15 +146,15 @@ Signal RenderVoice(const VoiceSpec& spec, double seconds, Random& random) {
             phase -= std::floor(phase);
             oddPeriod = !oddPeriod;
             const double j = periods.Normal();
-            periodScale = std::max(0.5, 1.0 + spec.jitter * j);
+            periodScale = std::max(0.5, 1.0 + params.jitter * j);
             const double s = periods.Normal();
-            periodLevel = std::max(0.0, 1.0 + spec.shimmer * s);
+            periodLevel = std::max(0.0, 1.0 + params.shimmer * s);
             if (oddPeriod) {
-                periodLevel *= 1.0 - spec.roughness;
-                periodScale *= 1.0 + 0.08 * spec.roughness;
+                periodLevel *= 1.0 - params.roughness;
+                periodScale *= 1.0 + 0.08 * params.roughness;
             }
             const double w = periods.Normal();
-            wanderTarget = spec.drift * w;
+            wanderTarget = params.drift * w;
         }
     }
     FadeOutEnd(out);

@@ -36,7 +36,7 @@ private:
     Contour bandwidth_[kFormants];
 };
 
-struct VoiceSpec {
+struct VoiceParams {
     Contour pitch{120.0};  // fundamental in Hz
     Contour voicing{1.0};  // level of the glottal source
     Contour breath{0.0};   // level of the aspiration noise
@@ -55,6 +55,6 @@ struct VoiceSpec {
 // Renders `seconds` of the voice (silence where voicing and breath are 0). The level is that
 // of the cascade, unnormalised: callers balance layers by their peaks. The last 5 ms are faded
 // so that a buffer shorter than the tract's ringing never ends in a cut.
-Signal RenderVoice(const VoiceSpec& spec, double seconds, Random& random);
+Signal RenderVoice(const VoiceParams& params, double seconds, Random& random);
 
 }  // namespace sfx

@@ -89,7 +89,7 @@ Signal Crows(Random& random) {
     };
     for (int k = 0; k < 6; ++k) {
         const Caw& c = caws[k];
-        VoiceSpec voice;
+        VoiceParams voice;
         voice.tract = 1.9;
         voice.openQuotient = 0.35;
         voice.jitter = 0.08;
@@ -135,7 +135,7 @@ Signal Crows(Random& random) {
 Signal HenClucking(Random& random) {
     // A hen announcing her egg: "bok... bok... bok-bok... ba-GAWK!", twice over.
     const double seconds = 4.3;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 2.0;
     voice.openQuotient = 0.4;
     voice.jitter = 0.04;

@@ -14,7 +14,7 @@ namespace sfx {
 Signal FunnyDogBarks(Random& random) {
     // A small dog: "arf! arf! arf-arf-arf-arf!", and a comic "a-roo" to finish.
     const double seconds = 3.2;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 1.6;
     voice.openQuotient = 0.35;
     voice.jitter = 0.04;
@@ -75,7 +75,7 @@ Signal WolfHowl(Random& random) {
                           {2.7, 380.0, 700.0, 2.8, 0.45, true}};
     for (int k = 0; k < 2; ++k) {
         const Howl& h = howls[k];
-        VoiceSpec voice;
+        VoiceParams voice;
         voice.tract = 1.25;
         voice.openQuotient = 0.6;
         voice.jitter = 0.004;
@@ -110,7 +110,7 @@ Signal CowMoo(Random& random) {
     const double starts[] = {0.01, 2.7};
     for (int k = 0; k < 2; ++k) {
         const double length = lengths[k];
-        VoiceSpec voice;
+        VoiceParams voice;
         voice.tract = 0.75;
         voice.openQuotient = 0.4;
         voice.jitter = 0.02;
@@ -141,7 +141,7 @@ Signal CowMoo(Random& random) {
 Signal PigOink(Random& random) {
     // Nasal grunts in pairs, "oink-oink", between snuffling snorts.
     const double seconds = 3.0;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 0.9;
     voice.openQuotient = 0.35;
     voice.jitter = 0.1;

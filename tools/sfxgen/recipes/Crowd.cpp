@@ -13,7 +13,7 @@ namespace sfx {
 Signal CheersAndScreams(Random& random) {
     const double seconds = 5.5;
     const Contour activity{{0.0, 0.6}, {0.3, 1.0}, {3.4, 1.0}, {4.5, 0.3}};
-    CheerSpec cheer;
+    CheerParams cheer;
     cheer.voices = 26;
     cheer.screamers = 7;
     cheer.whistlers = 3;
@@ -22,7 +22,7 @@ Signal CheersAndScreams(Random& random) {
     Random cheerRandom = random.Fork("cheer");
     Signal out = Cheer(cheer, cheerRandom);
 
-    ApplauseSpec hands;
+    ApplauseParams hands;
     hands.clappers = 24;
     hands.seconds = seconds;
     hands.activity = Contour{{0.0, 0.3}, {0.5, 1.0}, {3.8, 1.0}, {5.4, 0.0}};
@@ -37,7 +37,7 @@ Signal CheersAndScreams(Random& random) {
 
 Signal CheeringApplause(Random& random) {
     const double seconds = 5.5;
-    ApplauseSpec hands;
+    ApplauseParams hands;
     hands.clappers = 48;
     hands.seconds = seconds;
     hands.rate = 5.0;
@@ -46,7 +46,7 @@ Signal CheeringApplause(Random& random) {
     Random handRandom = random.Fork("hands");
     Signal out = Applause(hands, handRandom);
 
-    CheerSpec cheer;
+    CheerParams cheer;
     cheer.voices = 10;
     cheer.whistlers = 2;
     cheer.seconds = seconds;
@@ -61,7 +61,7 @@ Signal CheeringApplause(Random& random) {
 
 Signal SlightApplause(Random& random) {
     // A handful of people clapping politely in a small room, soon stopping one by one.
-    ApplauseSpec hands;
+    ApplauseParams hands;
     hands.clappers = 8;
     hands.seconds = 3.0;
     hands.rate = 3.6;
@@ -74,7 +74,7 @@ Signal SlightApplause(Random& random) {
 }
 
 Signal LittleLaughter(Random& random) {
-    LaughingCrowdSpec crowd;
+    LaughingCrowdParams crowd;
     crowd.laughers = 5;
     crowd.seconds = 3.2;
     crowd.onsetSpread = 0.35;
@@ -85,7 +85,7 @@ Signal LittleLaughter(Random& random) {
 }
 
 Signal BurstingLaughter(Random& random) {
-    LaughingCrowdSpec crowd;
+    LaughingCrowdParams crowd;
     crowd.laughers = 26;
     crowd.seconds = 4.8;
     crowd.onsetSpread = 0.25;
@@ -94,7 +94,7 @@ Signal BurstingLaughter(Random& random) {
     Signal out = LaughingCrowd(crowd, laughRandom);
 
     // Someone slapping the table, someone clapping along.
-    ApplauseSpec hands;
+    ApplauseParams hands;
     hands.clappers = 6;
     hands.seconds = crowd.seconds;
     hands.rate = 3.0;
@@ -115,7 +115,7 @@ Signal DisappointedAww(Random& random) {
         const bool man = person.Chance(0.5);
         const double pitchDraw = person.Uniform(0.0, 1.0);
         const double pitch = man ? 110.0 + 50.0 * pitchDraw : 200.0 + 80.0 * pitchDraw;
-        VoiceSpec voice;
+        VoiceParams voice;
         voice.tract = man ? 1.0 : 1.17;
         voice.openQuotient = 0.62;
         voice.jitter = 0.012;

@@ -42,7 +42,7 @@ double ActiveTime(const Contour& activity, double latest, Random& random) {
 }
 
 Signal Shout(const Person& person, double length, Random& random) {
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = person.tract;
     voice.openQuotient = 0.4;
     voice.jitter = 0.015;
@@ -98,7 +98,7 @@ Signal Shout(const Person& person, double length, Random& random) {
 }
 
 Signal Scream(double length, Random& random) {
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = random.Uniform(1.15, 1.25);
     voice.openQuotient = 0.35;
     voice.jitter = 0.02;
@@ -167,23 +167,23 @@ Signal Clap(double centerHz, double q, double t60, double brightness, Random& ra
     return out;
 }
 
-Signal Applause(const ApplauseSpec& spec, Random& random) {
-    Signal out = Silence(spec.seconds);
-    for (int c = 0; c < spec.clappers; ++c) {
+Signal Applause(const ApplauseParams& params, Random& random) {
+    Signal out = Silence(params.seconds);
+    for (int c = 0; c < params.clappers; ++c) {
         Random hand = random.Fork("clapper" + std::to_string(c));
         const double threshold = hand.Uniform(0.02, 0.98);
-        const double rateScale = hand.Uniform(1.0 - spec.spread, 1.0 + spec.spread);
-        const double rate = spec.rate * rateScale;
+        const double rateScale = hand.Uniform(1.0 - params.spread, 1.0 + params.spread);
+        const double rate = params.rate * rateScale;
         const double center = hand.Uniform(750.0, 2300.0);
         const double q = hand.Uniform(0.9, 2.2);
         const double t60 = hand.Uniform(0.025, 0.06);
-        const double distance = hand.Uniform(spec.nearest, 1.0);
+        const double distance = hand.Uniform(params.nearest, 1.0);
         const double level = 1.0 - 0.75 * distance;
         OnePole air(9000.0 - 5500.0 * distance);
         double t = hand.Uniform(0.0, 1.0 / rate);
-        Signal hands = Silence(spec.seconds);
-        while (t < spec.seconds - 0.05) {
-            const double a = spec.activity.At(t);
+        Signal hands = Silence(params.seconds);
+        while (t < params.seconds - 0.05) {
+            const double a = params.activity.At(t);
             if (a > threshold) {
                 const double wobble = hand.Uniform(0.85, 1.15);
                 const double loud = hand.Uniform(0.7, 1.0);
@@ -201,30 +201,30 @@ Signal Applause(const ApplauseSpec& spec, Random& random) {
     return out;
 }
 
-Signal Cheer(const CheerSpec& spec, Random& random) {
-    Signal out = Silence(spec.seconds);
-    const double latest = std::max(0.1, spec.seconds - 1.0);
-    for (int v = 0; v < spec.voices; ++v) {
+Signal Cheer(const CheerParams& params, Random& random) {
+    Signal out = Silence(params.seconds);
+    const double latest = std::max(0.1, params.seconds - 1.0);
+    for (int v = 0; v < params.voices; ++v) {
         Random person = random.Fork("cheer" + std::to_string(v));
         const Person who = RandomAdult(person);
         const int calls = person.Integer(1, 3);
         for (int c = 0; c < calls; ++c) {
-            const double at = ActiveTime(spec.activity, latest, person);
+            const double at = ActiveTime(params.activity, latest, person);
             const double length = person.Uniform(0.45, 1.1);
             const double level = person.Uniform(0.3, 1.0);
             MixInto(out, Shout(who, length, person), at, level);
         }
     }
-    for (int v = 0; v < spec.screamers; ++v) {
+    for (int v = 0; v < params.screamers; ++v) {
         Random person = random.Fork("scream" + std::to_string(v));
-        const double at = ActiveTime(spec.activity, latest, person);
+        const double at = ActiveTime(params.activity, latest, person);
         const double length = person.Uniform(0.7, 1.4);
         const double level = person.Uniform(0.5, 1.0);
         MixInto(out, Scream(length, person), at, level);
     }
-    for (int v = 0; v < spec.whistlers; ++v) {
+    for (int v = 0; v < params.whistlers; ++v) {
         Random person = random.Fork("whistle" + std::to_string(v));
-        const double at = ActiveTime(spec.activity, latest, person);
+        const double at = ActiveTime(params.activity, latest, person);
         const double length = person.Uniform(0.5, 0.9);
         MixInto(out, Whistle(length, person), at, 0.05);
     }
@@ -237,7 +237,7 @@ Signal Murmur(int people, double seconds, Random& random) {
     for (int p = 0; p < people; ++p) {
         Random person = random.Fork("talker" + std::to_string(p));
         const Person who = RandomAdult(person);
-        VoiceSpec voice;
+        VoiceParams voice;
         voice.tract = who.tract;
         voice.openQuotient = 0.65;
         Utterance talk(voice);
@@ -265,17 +265,17 @@ Signal Murmur(int people, double seconds, Random& random) {
     return out;
 }
 
-Signal LaughingCrowd(const LaughingCrowdSpec& spec, Random& random) {
-    Signal out = Silence(spec.seconds);
+Signal LaughingCrowd(const LaughingCrowdParams& params, Random& random) {
+    Signal out = Silence(params.seconds);
     static constexpr char kLaughVowels[] = {'a', 'a', 'e', 'o', '@', 'x'};
-    for (int p = 0; p < spec.laughers; ++p) {
+    for (int p = 0; p < params.laughers; ++p) {
         Random person = random.Fork("laugher" + std::to_string(p));
         const Person who = RandomAdult(person);
-        double t = person.Uniform(0.0, spec.onsetSpread);
+        double t = person.Uniform(0.0, params.onsetSpread);
         bool first = true;
-        while (t < spec.seconds - 0.6) {
-            LaughSpec laugh;
-            laugh.pitch = who.pitch * person.Uniform(1.3, 1.9) * (0.8 + 0.3 * spec.intensity);
+        while (t < params.seconds - 0.6) {
+            LaughParams laugh;
+            laugh.pitch = who.pitch * person.Uniform(1.3, 1.9) * (0.8 + 0.3 * params.intensity);
             laugh.tract = who.tract;
             laugh.vowel = kLaughVowels[person.Integer(0, 5)];
             laugh.syllables = person.Integer(first ? 5 : 3, first ? 10 : 7);
@@ -285,8 +285,8 @@ Signal LaughingCrowd(const LaughingCrowdSpec& spec, Random& random) {
             laugh.aspirate = person.Uniform(0.25, 0.45);
             laugh.voiced = person.Uniform(0.35, 0.55);
             laugh.decay = person.Uniform(0.4, 0.8);
-            laugh.roughness = person.Uniform(0.0, 0.3) * spec.intensity;
-            laugh.openQuotient = 0.6 - 0.2 * spec.intensity;
+            laugh.roughness = person.Uniform(0.0, 0.3) * params.intensity;
+            laugh.openQuotient = 0.6 - 0.2 * params.intensity;
             laugh.inhale = person.Chance(0.6);
             const double level = person.Uniform(0.4, 1.0) * (first ? 1.0 : 0.7);
             Signal bout = Laugh(laugh, person);

@@ -12,7 +12,7 @@ namespace sfx {
 // One clap: a noise burst through the resonance of the cupped hands.
 Signal Clap(double centerHz, double q, double t60, double brightness, Random& random);
 
-struct ApplauseSpec {
+struct ApplauseParams {
     int clappers = 30;
     double seconds = 5.0;
     // 0..1 over time: a clapper claps while the activity is above its own threshold, so a
@@ -23,9 +23,9 @@ struct ApplauseSpec {
     double nearest = 0.0;  // 0 a clapper may sit right at the microphone ... 1 all far away
 };
 
-Signal Applause(const ApplauseSpec& spec, Random& random);
+Signal Applause(const ApplauseParams& params, Random& random);
 
-struct CheerSpec {
+struct CheerParams {
     int voices = 20;
     int screamers = 0;
     int whistlers = 0;
@@ -34,18 +34,18 @@ struct CheerSpec {
 };
 
 // Shouts ("woo", "yeah", "hey"), screams and whistles of an excited audience.
-Signal Cheer(const CheerSpec& spec, Random& random);
+Signal Cheer(const CheerParams& params, Random& random);
 
 // Indistinct talk of `people`, each a run of random syllables.
 Signal Murmur(int people, double seconds, Random& random);
 
-struct LaughingCrowdSpec {
+struct LaughingCrowdParams {
     int laughers = 10;
     double seconds = 4.0;
     double onsetSpread = 0.4;  // seconds over which people join in
     double intensity = 1.0;    // 0.3 chuckles ... 1 roaring
 };
 
-Signal LaughingCrowd(const LaughingCrowdSpec& spec, Random& random);
+Signal LaughingCrowd(const LaughingCrowdParams& params, Random& random);
 
 }  // namespace sfx

@@ -15,7 +15,7 @@
 namespace sfx {
 namespace {
 
-struct EngineSpec {
+struct EngineParams {
     std::vector<double> firings;  // firing points within one engine cycle (0..1)
     double cyclesPerRev = 0.5;    // four-stroke: one cycle every two revolutions
     Contour rpm{800.0};
@@ -26,17 +26,17 @@ struct EngineSpec {
     double openTone = 3000.0;  // how far the sound opens up at full throttle, Hz
 };
 
-Signal RenderEngine(const EngineSpec& spec, double seconds, Random& random) {
+Signal RenderEngine(const EngineParams& params, double seconds, Random& random) {
     Signal out = Silence(seconds);
     Random firingRandom = random.Fork("firings");
     Noise noise(random.Fork("mechanics"));
     std::vector<double> cylinderGain;
-    for (std::size_t c = 0; c < spec.firings.size(); ++c) {
-        cylinderGain.push_back(1.0 + spec.roughness * firingRandom.Uniform(-1.0, 1.0));
+    for (std::size_t c = 0; c < params.firings.size(); ++c) {
+        cylinderGain.push_back(1.0 + params.roughness * firingRandom.Uniform(-1.0, 1.0));
     }
-    std::vector<Formant> pipes(spec.exhaust.size());
+    std::vector<Formant> pipes(params.exhaust.size());
     for (std::size_t k = 0; k < pipes.size(); ++k) {
-        pipes[k].Set(spec.exhaust[k].first, spec.exhaust[k].second);
+        pipes[k].Set(params.exhaust[k].first, params.exhaust[k].second);
     }
     Biquad tone;
     Biquad clatter;
@@ -48,23 +48,23 @@ Signal RenderEngine(const EngineSpec& spec, double seconds, Random& random) {
     double pulseGain = 0.0;
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
-        const double rpm = spec.rpm.At(t);
-        const double throttle = spec.throttle.At(t);
+        const double rpm = params.rpm.At(t);
+        const double throttle = params.throttle.At(t);
         if (n % 16 == 0) {
-            tone.Lowpass(700.0 + spec.openTone * throttle + 0.4 * rpm, 0.9);
+            tone.Lowpass(700.0 + params.openTone * throttle + 0.4 * rpm, 0.9);
         }
-        const double cycleHz = rpm / 60.0 * spec.cyclesPerRev;
+        const double cycleHz = rpm / 60.0 * params.cyclesPerRev;
         const double before = cycle;
         cycle += cycleHz / kRate;
-        for (std::size_t k = 0; k < spec.firings.size(); ++k) {
-            const double f = spec.firings[k];
+        for (std::size_t k = 0; k < params.firings.size(); ++k) {
+            const double f = params.firings[k];
             const bool crossed = (before < f && cycle >= f) || (cycle >= 1.0 && f <= cycle - 1.0);
             if (!crossed) {
                 continue;
             }
-            const double uneven = firingRandom.Normal(1.0, 0.5 * spec.roughness);
+            const double uneven = firingRandom.Normal(1.0, 0.5 * params.roughness);
             pulseGain = cylinderGain[k] * std::max(0.2, uneven) * (0.35 + 0.65 * throttle);
-            const double firingHz = cycleHz * static_cast<double>(spec.firings.size());
+            const double firingHz = cycleHz * static_cast<double>(params.firings.size());
             pulseLength = std::clamp(0.1 / firingHz, 0.0005, 0.0018);
             pulseLeft = pulseLength;
         }
@@ -82,7 +82,7 @@ Signal RenderEngine(const EngineSpec& spec, double seconds, Random& random) {
         }
         y = tone.Process(y);
         const double mech =
-            spec.mechanical * clatter.Process(noise.White()) * (0.5 + std::fabs(pulse));
+            params.mechanical * clatter.Process(noise.White()) * (0.5 + std::fabs(pulse));
         out[n] = y + mech * (0.3 + rpm / 4000.0);
     }
     SoftClip(out, 1.2);
@@ -94,7 +94,7 @@ Signal RenderEngine(const EngineSpec& spec, double seconds, Random& random) {
 Signal CarEngine(Random& random) {
     // Starter cranking, the engine catching, idling, two revs, back to idle.
     const double seconds = 7.0;
-    EngineSpec engine;
+    EngineParams engine;
     engine.firings = {0.0, 0.25, 0.5, 0.75};
     engine.rpm = Contour{{0.0, 0.0},    {1.1, 0.0},    {1.15, 600.0}, {1.4, 1500.0}, {2.1, 820.0},
                          {3.0, 800.0},  {3.6, 3400.0}, {3.8, 3500.0}, {4.5, 850.0},  {5.0, 820.0},
@@ -127,7 +127,7 @@ Signal Motorcycle(Random& random) {
     // A V-twin: the uneven "potato" idle, two blips of the throttle, then away through the
     // gears, fading as it goes.
     const double seconds = 7.5;
-    EngineSpec bike;
+    EngineParams bike;
     bike.firings = {0.0, 315.0 / 720.0};
     bike.rpm = Contour{{0.0, 1000.0},  {1.4, 1000.0}, {1.6, 4200.0},  {1.9, 1100.0}, {2.4, 1000.0},
                        {2.6, 5000.0},  {2.9, 1100.0}, {3.5, 1000.0},  {3.7, 3000.0}, {4.6, 7800.0},

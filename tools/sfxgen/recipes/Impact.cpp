@@ -15,7 +15,7 @@
 namespace sfx {
 namespace {
 
-struct ShotSpec {
+struct ShotParams {
     double blastT60 = 0.15;  // decay of the muzzle blast
     double boomHz = 110.0;   // the low thump, falling to half
     double boomT60 = 0.3;
@@ -25,8 +25,8 @@ struct ShotSpec {
 };
 
 // One report: a sharp front, a blast of noise darkening as it dies, a falling low thump.
-Signal Shot(const ShotSpec& spec, Random& random) {
-    const double seconds = std::max(spec.blastT60, spec.boomT60) * 1.2 + 0.01;
+Signal Shot(const ShotParams& params, Random& random) {
+    const double seconds = std::max(params.blastT60, params.boomT60) * 1.2 + 0.01;
     Signal out = Silence(seconds);
     Noise noise(random.Fork("blast"));
     Biquad tone;
@@ -36,15 +36,15 @@ Signal Shot(const ShotSpec& spec, Random& random) {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
         if (n % 16 == 0) {
-            const double cutoff = 900.0 + 9000.0 * spec.brightness * std::exp(-t / 0.02);
+            const double cutoff = 900.0 + 9000.0 * params.brightness * std::exp(-t / 0.02);
             tone.Lowpass(cutoff, 0.8);
         }
         const double w = noise.White();
-        const double blast = tone.Process(w) * Strike(t, 0.0003, spec.blastT60);
+        const double blast = tone.Process(w) * Strike(t, 0.0003, params.blastT60);
         const double front = edge.Process(w) * Strike(t, 0.0002, 0.012);
-        const double hz = spec.boomHz * (0.5 + 0.5 * std::exp(-t / 0.04));
-        const double thump = boom.Next(hz) * Strike(t, 0.001, spec.boomT60);
-        out[n] = blast + spec.crack * front + spec.boom * thump;
+        const double hz = params.boomHz * (0.5 + 0.5 * std::exp(-t / 0.04));
+        const double thump = boom.Next(hz) * Strike(t, 0.001, params.boomT60);
+        out[n] = blast + params.crack * front + params.boom * thump;
     }
     SoftClip(out, 1.5);
     return out;
@@ -111,15 +111,15 @@ Signal MachineGun(Random& random) {
     int round = 0;
     while (t < 2.1) {
         Random r = random.Fork("round" + std::to_string(round));
-        ShotSpec spec;
-        spec.blastT60 = r.Uniform(0.07, 0.09);
-        spec.boomHz = r.Uniform(95.0, 115.0);
-        spec.boomT60 = 0.12;
-        spec.boom = 0.7;
-        spec.crack = 0.5;
-        spec.brightness = r.Uniform(0.8, 1.0);
+        ShotParams params;
+        params.blastT60 = r.Uniform(0.07, 0.09);
+        params.boomHz = r.Uniform(95.0, 115.0);
+        params.boomT60 = 0.12;
+        params.boom = 0.7;
+        params.crack = 0.5;
+        params.brightness = r.Uniform(0.8, 1.0);
         const double level = r.Uniform(0.85, 1.0);
-        MixInto(out, Shot(spec, r), t, level);
+        MixInto(out, Shot(params, r), t, level);
         MixInto(out, Clack(1.0, r), t + 0.035, 0.12);
         // Casings land well after and all over.
         const double land = t + r.Uniform(0.3, 0.6);
@@ -139,13 +139,13 @@ Signal Pistol(Random& random) {
     // One shot outdoors between buildings: report, slap echo, tail.
     const double seconds = 1.6;
     Signal out = Silence(seconds);
-    ShotSpec spec;
-    spec.blastT60 = 0.16;
-    spec.boomHz = 120.0;
-    spec.boomT60 = 0.22;
-    spec.boom = 0.7;
-    spec.crack = 0.8;
-    MixInto(out, Shot(spec, random), 0.002);
+    ShotParams params;
+    params.blastT60 = 0.16;
+    params.boomHz = 120.0;
+    params.boomT60 = 0.22;
+    params.boom = 0.7;
+    params.crack = 0.8;
+    MixInto(out, Shot(params, random), 0.002);
     MixInto(out, Clack(0.8, random), 0.06, 0.08);
     AddEcho(out, 0.19, 0.3, 0.3, 2500.0);
     AddReverb(out, Room{.size = 0.8, .damping = 0.45, .wet = 0.2, .dry = 1.0, .predelay = 0.03});
@@ -158,14 +158,14 @@ Signal Shotgun(Random& random) {
     Signal out = Silence(seconds);
     MixInto(out, Clack(1.3, random), 0.002, 0.5);
     MixInto(out, Clack(1.1, random), 0.16, 0.6);
-    ShotSpec spec;
-    spec.blastT60 = 0.35;
-    spec.boomHz = 85.0;
-    spec.boomT60 = 0.45;
-    spec.boom = 1.0;
-    spec.crack = 0.6;
-    spec.brightness = 0.8;
-    MixInto(out, Shot(spec, random), 0.7);
+    ShotParams params;
+    params.blastT60 = 0.35;
+    params.boomHz = 85.0;
+    params.boomT60 = 0.45;
+    params.boom = 1.0;
+    params.crack = 0.6;
+    params.brightness = 0.8;
+    MixInto(out, Shot(params, random), 0.7);
     AddEcho(out, 0.28, 0.35, 0.3, 2000.0);
     AddReverb(out, Room{.size = 0.9, .damping = 0.5, .wet = 0.22, .dry = 1.0, .predelay = 0.03});
     return out;

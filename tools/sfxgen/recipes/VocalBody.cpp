@@ -16,7 +16,7 @@ namespace sfx {
 Signal Burp(Random& random) {
     // The upper gullet vibrating instead of the vocal folds: very low, irregular, fluttering.
     const double seconds = 1.1;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 0.9;
     voice.openQuotient = 0.4;
     voice.jitter = 0.09;
@@ -54,7 +54,7 @@ Signal Snore(Random& random) {
     Signal out = Silence(seconds);
     for (int cycle = 0; cycle < 2; ++cycle) {
         const double start = 0.01 + 3.2 * cycle;
-        VoiceSpec palate;
+        VoiceParams palate;
         palate.tract = 0.95;
         palate.openQuotient = 0.3;
         palate.jitter = 0.06;
@@ -79,7 +79,7 @@ Signal Snore(Random& random) {
         Random inRandom = random.Fork("in" + std::to_string(cycle));
         MixInto(out, in.Render(1.6, inRandom), start);
 
-        VoiceSpec lips;
+        VoiceParams lips;
         lips.tract = 0.95;
         Utterance exhale(lips);
         exhale.Breath(0.0, 1.3, 1.0, 'u');
@@ -100,7 +100,7 @@ Signal Snore(Random& random) {
 Signal Shivering(Random& random) {
     // "Brrrr", chattering teeth, then a trembling "hoo-hoo-hooo".
     const double seconds = 3.3;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 1.0;
     voice.openQuotient = 0.6;
     voice.jitter = 0.02;
@@ -162,7 +162,7 @@ Signal Cough(Random& random) {
     // A breath in, two hard coughs, a pause, three weaker ones: each a burst of air forced
     // through the closing glottis with a rough catch of voice.
     const double seconds = 2.7;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 1.0;
     voice.openQuotient = 0.4;
     voice.jitter = 0.05;

@@ -18,8 +18,8 @@ struct CryVoice {
     char vowel;
 };
 
-VoiceSpec CryingVoiceSpec(const CryVoice& who) {
-    VoiceSpec voice;
+VoiceParams CryingVoiceParams(const CryVoice& who) {
+    VoiceParams voice;
     voice.tract = who.tract;
     voice.openQuotient = 0.45;
     voice.jitter = 0.025;
@@ -96,7 +96,7 @@ double Gasp(Utterance& u, const CryVoice& who, double start, double length) {
 
 Signal BabyCrying(Random& random) {
     const CryVoice baby{500.0, 1.6, 0.1, 0.3, '@'};
-    Utterance u(CryingVoiceSpec(baby));
+    Utterance u(CryingVoiceParams(baby));
     double t = 0.01;
     for (int k = 0; k < 4; ++k) {
         const double length = random.Uniform(0.75, 1.05);
@@ -112,7 +112,7 @@ Signal BabyCrying(Random& random) {
 
 Signal BoyCrying(Random& random) {
     const CryVoice boy{360.0, 1.32, 0.2, 0.25, 'a'};
-    Utterance u(CryingVoiceSpec(boy));
+    Utterance u(CryingVoiceParams(boy));
     double t = 0.01;
     Wail(u, boy, t, 1.25, 1.0);
     t = Sobs(u, boy, t + 1.35, 3, random);
@@ -126,7 +126,7 @@ Signal BoyCrying(Random& random) {
 
 Signal GirlCrying(Random& random) {
     const CryVoice girl{430.0, 1.36, 0.25, 0.15, '@'};
-    Utterance u(CryingVoiceSpec(girl));
+    Utterance u(CryingVoiceParams(girl));
     double t = 0.01;
     Wail(u, girl, t, 1.1, 1.0);
     t = Gasp(u, girl, t + 1.15, 0.22);
@@ -145,7 +145,7 @@ Signal GirlCrying(Random& random) {
 Signal WomanCrying(Random& random) {
     // Sobbing more than wailing: breathy, broken, with sniffles.
     const CryVoice woman{280.0, 1.17, 0.45, 0.12, 'a'};
-    VoiceSpec voice = CryingVoiceSpec(woman);
+    VoiceParams voice = CryingVoiceParams(woman);
     voice.openQuotient = 0.65;
     voice.vibratoCents = 60.0;
     Utterance u(voice);

@@ -16,7 +16,7 @@ Signal SweetKiss(Random& random) {
     Random second = random.Fork("second");
     MixInto(out, BlownKiss(370.0, 1.25, 0.36, second), 0.38);
 
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 1.25;
     voice.openQuotient = 0.55;
     Utterance da(voice);
@@ -57,7 +57,7 @@ Signal WomanBlownKiss(Random& random) {
 Signal Kisses(Random& random) {
     // Smooching: wet lip smacks at an uneven pace with soft hums between them.
     const double seconds = 2.3;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 1.17;
     voice.openQuotient = 0.7;
     Utterance hums(voice);

@@ -8,96 +8,96 @@
 
 namespace sfx {
 
-Utterance::Utterance(const VoiceSpec& base) : spec_(base) {
-    spec_.pitch = Contour();
-    spec_.voicing = Contour(0.0);
-    spec_.breath = Contour(0.0);
-    spec_.vowel = VowelPath('x');
+Utterance::Utterance(const VoiceParams& base) : params_(base) {
+    params_.pitch = Contour();
+    params_.voicing = Contour(0.0);
+    params_.breath = Contour(0.0);
+    params_.vowel = VowelPath('x');
 }
 
 Utterance& Utterance::Add(const Syllable& s) {
     const double voicedAt = s.start + s.aspirate;
     const double end = s.start + std::max(s.length, s.aspirate + s.attack + s.release);
-    spec_.pitch.Add(s.start, s.pitch);
-    spec_.pitch.Add(s.start + s.peakAt * (end - s.start), s.peak);
-    spec_.pitch.Add(end, s.end);
+    params_.pitch.Add(s.start, s.pitch);
+    params_.pitch.Add(s.start + s.peakAt * (end - s.start), s.peak);
+    params_.pitch.Add(end, s.end);
 
-    spec_.voicing.Add(voicedAt, 0.0);
-    spec_.voicing.Add(voicedAt + s.attack, s.level);
-    spec_.voicing.Add(end - s.release, 0.8 * s.level);
-    spec_.voicing.Add(end, 0.0);
+    params_.voicing.Add(voicedAt, 0.0);
+    params_.voicing.Add(voicedAt + s.attack, s.level);
+    params_.voicing.Add(end - s.release, 0.8 * s.level);
+    params_.voicing.Add(end, 0.0);
 
-    spec_.breath.Add(s.start, 0.0);
+    params_.breath.Add(s.start, 0.0);
     if (s.aspirate > 0.0) {
-        spec_.breath.Add(s.start + 0.3 * s.aspirate, 0.6 * s.level);
+        params_.breath.Add(s.start + 0.3 * s.aspirate, 0.6 * s.level);
     }
-    spec_.breath.Add(voicedAt + s.attack, s.breath * s.level);
-    spec_.breath.Add(end - s.release, s.breath * s.level);
-    spec_.breath.Add(end, 0.0);
+    params_.breath.Add(voicedAt + s.attack, s.breath * s.level);
+    params_.breath.Add(end - s.release, s.breath * s.level);
+    params_.breath.Add(end, 0.0);
 
-    spec_.vowel.Add(s.start, s.onset);
-    spec_.vowel.Add(s.start + std::min(0.07, 0.35 * (end - s.start)), s.vowel);
-    spec_.vowel.Add(end, s.vowel);
+    params_.vowel.Add(s.start, s.onset);
+    params_.vowel.Add(s.start + std::min(0.07, 0.35 * (end - s.start)), s.vowel);
+    params_.vowel.Add(end, s.vowel);
     return *this;
 }
 
 Utterance& Utterance::Breath(double start, double length, double level, char vowel) {
-    spec_.voicing.Add(start, 0.0);
-    spec_.breath.Add(start, 0.0);
-    spec_.breath.Add(start + 0.3 * length, level);
-    spec_.breath.Add(start + 0.7 * length, level);
-    spec_.breath.Add(start + length, 0.0);
-    spec_.vowel.Add(start, vowel);
-    spec_.vowel.Add(start + length, vowel);
+    params_.voicing.Add(start, 0.0);
+    params_.breath.Add(start, 0.0);
+    params_.breath.Add(start + 0.3 * length, level);
+    params_.breath.Add(start + 0.7 * length, level);
+    params_.breath.Add(start + length, 0.0);
+    params_.vowel.Add(start, vowel);
+    params_.vowel.Add(start + length, vowel);
     return *this;
 }
 
 Signal Utterance::Render(double seconds, Random& random) const {
-    VoiceSpec spec = spec_;
-    if (spec.pitch.Empty()) {
-        spec.pitch = Contour(120.0);
+    VoiceParams params = params_;
+    if (params.pitch.Empty()) {
+        params.pitch = Contour(120.0);
     }
-    return RenderVoice(spec, seconds, random);
+    return RenderVoice(params, seconds, random);
 }
 
-Signal Laugh(const LaughSpec& spec, Random& random) {
-    VoiceSpec voice;
-    voice.tract = spec.tract;
-    voice.jitter = spec.jitter;
-    voice.roughness = spec.roughness;
-    voice.openQuotient = spec.openQuotient;
+Signal Laugh(const LaughParams& params, Random& random) {
+    VoiceParams voice;
+    voice.tract = params.tract;
+    voice.jitter = params.jitter;
+    voice.roughness = params.roughness;
+    voice.openQuotient = params.openQuotient;
     voice.shimmer = 0.08;
     Utterance laugh(voice);
 
-    const int n = std::max(1, spec.syllables);
+    const int n = std::max(1, params.syllables);
     double t = 0.01;
     for (int k = 0; k < n; ++k) {
         const double progress = n > 1 ? static_cast<double>(k) / (n - 1) : 0.0;
-        const double rate = spec.rate * (1.0 + (spec.speedup - 1.0) * progress);
+        const double rate = params.rate * (1.0 + (params.speedup - 1.0) * progress);
         const double wobble = random.Uniform(0.88, 1.12);
         const double period = wobble / rate;
         const double spread = random.Uniform(0.94, 1.06);
-        const double pitch = spec.pitch * std::pow(spec.fall, progress) * spread;
+        const double pitch = params.pitch * std::pow(params.fall, progress) * spread;
         const double loud = random.Uniform(0.8, 1.05);
         Syllable s;
         s.start = t;
-        s.aspirate = spec.aspirate * period;
-        s.length = (spec.aspirate + spec.voiced) * period;
-        s.pitch = pitch * (1.0 + 0.5 * spec.inflection);
-        s.peak = pitch * (1.0 + spec.inflection);
-        s.end = pitch * (1.0 - spec.inflection);
+        s.aspirate = params.aspirate * period;
+        s.length = (params.aspirate + params.voiced) * period;
+        s.pitch = pitch * (1.0 + 0.5 * params.inflection);
+        s.peak = pitch * (1.0 + params.inflection);
+        s.end = pitch * (1.0 - params.inflection);
         s.peakAt = 0.45;
-        s.level = loud * (1.0 - (1.0 - spec.decay) * progress);
+        s.level = loud * (1.0 - (1.0 - params.decay) * progress);
         s.onset = 'x';
-        s.vowel = spec.vowel;
-        s.breath = spec.breathiness;
+        s.vowel = params.vowel;
+        s.breath = params.breathiness;
         s.attack = 0.015;
         s.release = 0.035;
         laugh.Add(s);
         t += period;
     }
     double seconds = t + 0.05;
-    if (spec.inhale) {
+    if (params.inhale) {
         const double gap = random.Uniform(0.08, 0.16);
         const double length = random.Uniform(0.28, 0.4);
         // The gasp after a laugh is a breath with a little squeak of voice in it.
@@ -105,9 +105,9 @@ Signal Laugh(const LaughSpec& spec, Random& random) {
         gasp.start = t + gap;
         gasp.length = length;
         gasp.aspirate = 0.4 * length;
-        gasp.pitch = spec.pitch * 1.4;
-        gasp.peak = spec.pitch * 1.7;
-        gasp.end = spec.pitch * 1.5;
+        gasp.pitch = params.pitch * 1.4;
+        gasp.peak = params.pitch * 1.7;
+        gasp.end = params.pitch * 1.5;
         gasp.level = 0.12;
         gasp.onset = 'x';
         gasp.vowel = 'i';
@@ -151,7 +151,7 @@ Signal LipSmack(double brightness, Random& random) {
 }
 
 Signal BlownKiss(double pitch, double tract, double seconds, Random& random) {
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = tract;
     voice.jitter = 0.01;
     voice.openQuotient = 0.65;

@@ -27,17 +27,17 @@ struct Syllable {
 // A run of syllables and breaths on one voice. Add them in time order.
 class Utterance {
 public:
-    explicit Utterance(const VoiceSpec& base);
+    explicit Utterance(const VoiceParams& base);
     Utterance& Add(const Syllable& s);
     // Unvoiced breath (an in-breath, a sigh, a hiss) shaped by `vowel`.
     Utterance& Breath(double start, double length, double level, char vowel);
     Signal Render(double seconds, Random& random) const;
 
 private:
-    VoiceSpec spec_;
+    VoiceParams params_;
 };
 
-struct LaughSpec {
+struct LaughParams {
     double pitch = 200.0;  // first syllable
     double fall = 0.8;     // pitch of the last syllable relative to the first
     double tract = 1.0;
@@ -57,7 +57,7 @@ struct LaughSpec {
 };
 
 // One laugh bout; its length follows from the syllables (about syllables / rate + inhale).
-Signal Laugh(const LaughSpec& spec, Random& random);
+Signal Laugh(const LaughParams& params, Random& random);
 
 // Lips parting with a smack: a wet click of a few milliseconds, `brightness` 0..1.
 Signal LipSmack(double brightness, Random& random);

@@ -14,7 +14,7 @@ Signal EvilLaugh(Random& random) {
     // "Mwa-ha-ha-ha": a slow, deep, chest-voiced laugh, first rising into it and then falling
     // away, in a stone hall.
     const double seconds = 4.2;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 0.93;
     voice.openQuotient = 0.45;
     voice.jitter = 0.02;
@@ -65,7 +65,7 @@ Signal EvilLaugh(Random& random) {
 Signal SinisterSnicker(Random& random) {
     // "Heh-heh-heh" through the nose and teeth: short, breathy, held back.
     const double seconds = 2.6;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 1.0;
     voice.openQuotient = 0.7;
     voice.jitter = 0.015;
@@ -105,7 +105,7 @@ Signal SinisterSnicker(Random& random) {
 
 Signal SillyGiggle(Random& random) {
     // "Hee-hee-hee, hihihi": a high giggle with a snort of breath between the bursts.
-    LaughSpec first;
+    LaughParams first;
     first.pitch = 420.0;
     first.fall = 0.8;
     first.tract = 1.2;
@@ -121,7 +121,7 @@ Signal SillyGiggle(Random& random) {
     Signal out = Silence(2.6);
     Random a = random.Fork("first");
     MixInto(out, Laugh(first, a), 0.0);
-    LaughSpec second = first;
+    LaughParams second = first;
     second.pitch = 470.0;
     second.syllables = 7;
     second.rate = 8.0;
@@ -137,7 +137,7 @@ Signal BabyLaughter(Random& random) {
     Signal out = Silence(3.3);
     double t = 0.0;
     for (int bout = 0; bout < 3; ++bout) {
-        LaughSpec laugh;
+        LaughParams laugh;
         laugh.pitch = random.Uniform(430.0, 520.0);
         laugh.fall = random.Uniform(0.75, 0.95);
         laugh.tract = 1.55;
@@ -163,7 +163,7 @@ Signal BabyLaughter(Random& random) {
 Signal HappyBaby(Random& random) {
     // Excited babbling: "ah! ba-ba! eee!" with big leaps of pitch and squeals of delight.
     const double seconds = 3.6;
-    VoiceSpec voice;
+    VoiceParams voice;
     voice.tract = 1.55;
     voice.openQuotient = 0.5;
     voice.jitter = 0.025;
