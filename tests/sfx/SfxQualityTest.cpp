@@ -248,7 +248,8 @@ TEST(SfxCharacter, TellingEffectsSoundLikeTheirNames) {
 }
 
 TEST(SfxCharacter, NoTwoEffectsAlike) {
-    // Closest pair measured when the effects were made: about 6.6 (car engine and motorcycle).
+    // Closest pairs when the effects were made: about 6.4 to 6.7 (the two music beds, full and
+    // light applause, car engine and motorcycle).
     constexpr double kMinDistance = 4.0;
     std::vector<std::vector<double>> prints;
     for (const Expected& e : sfxtest::kEffects) {
