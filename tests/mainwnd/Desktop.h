@@ -7,10 +7,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <csignal>
@@ -99,6 +101,31 @@ inline QString Screenshot(const QString& name) {
     const QString file = dir + u'/' + name + QStringLiteral(".png");
     Shell(QStringLiteral("/usr/bin/import -window root '%1'").arg(file));
     return file;
+}
+
+// What `window` shows now (a picture of that window alone); a null image when it cannot be had.
+inline QImage WindowImage(const QString& window) {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/qv7-window-XXXXXX.png"));
+    if (!file.open()) {
+        return {};
+    }
+    Shell(QStringLiteral("/usr/bin/import -window %1 '%2'").arg(window, file.fileName()));
+    return QImage(file.fileName());
+}
+
+// The program's accent red (playing mark, progress bar, switch) as against its greys.
+inline bool Reddish(QRgb pixel) {
+    return qRed(pixel) > qGreen(pixel) + 80;
+}
+
+// Whether some pixel of the row `y` from `x0` to `x1` is reddish.
+inline bool AnyReddish(const QImage& image, int y, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) {
+        if (image.valid(x, y) && Reddish(image.pixel(x, y))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The program qv7 of the build, with its own data folder.
