@@ -13,6 +13,7 @@
 #include "ui/UIEventHandler.h"
 
 #include <QCursor>
+#include <QEvent>
 
 namespace qv7 {
 namespace {
@@ -247,6 +248,31 @@ void CMainDlg::ApplyDeviceSkin(uint32_t kind) {
     }
 }
 
-void CMainDlg::TellIfHotKeysUnavailable() {}
+void CMainDlg::TellIfHotKeysUnavailable() {
+    if (context_.hotkeysNoticeGiven || hotkeyService_->IsAvailable() || !Widget()) {
+        return;
+    }
+    context_.hotkeysNoticeGiven = true;
+    // Said when the window is first shown (the initialisation runs before it is; a start in the
+    // tray shows it later, if ever).
+    Widget()->installEventFilter(this);
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Widget() && event->type() == QEvent::Show) {
+        Widget()->removeEventFilter(this);
+        // After the show: the switch has its place on the screen only then.
+        QTimer::singleShot(0, this, [this] {
+            SWindow* hotkeySwitch = FindChildByName(QStringLiteral("chk_enable_hotkey"));
+            if (!IsWindow() || !hotkeySwitch) {
+                return;
+            }
+            const QPoint at = hotkeySwitch->mapToGlobal(QPoint(hotkeySwitch->width() / 2, 0));
+            ShowTip(at.x(), at.y(), QString::fromUtf8(kHotKeysUnavailableText),
+                    kHotKeysUnavailableTipMs);
+        });
+    }
+    return SHostWnd::eventFilter(watched, event);
+}
 
 }  // namespace qv7

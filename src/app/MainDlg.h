@@ -42,6 +42,12 @@ inline constexpr int kChinese = 54;
 inline constexpr int kEnglish = 55;
 }  // namespace cmd
 
+// What the window says once per run where the desktop has no system-wide hotkeys (a Wayland
+// session without X11), near the hotkey switch, the first time it is shown.
+inline constexpr const char* kHotKeysUnavailableText =
+    "Global hotkeys are not available on this desktop: effects play by clicking.";
+inline constexpr int kHotKeysUnavailableTipMs = 8000;
+
 // The layout of a language flag: English when non-zero.
 QString MainWindowLayoutName(int languageFlag);
 
@@ -77,6 +83,8 @@ protected:
     void OnCommand(int id, int code) override;
     void OnTimer(int id) override;
     bool OnEvent(SEvent& evt) override;
+    // The first showing of the window, for the hotkeys notice.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddTrayIcon();

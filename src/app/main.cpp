@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     qv7::CDevicePart* deviceLink = devices.get();
     context.toolkit = std::make_unique<qv7::CToolkitPart>();
     context.devices = std::move(devices);
-    context.mainWindowPart = std::make_unique<qv7::CMainWindowPart>(deviceLink, qv7::CreateEffectPanel);
+    context.mainWindowPart =
+        std::make_unique<qv7::CMainWindowPart>(deviceLink, qv7::CreateEffectPanel);
     return qv7::AppEntry(context, argc, argv);
 }

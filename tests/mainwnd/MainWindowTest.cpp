@@ -18,7 +18,9 @@
 #include "toolkit/HostDialog.h"
 #include "toolkit/Progress.h"
 #include "toolkit/TabCtrl.h"
+#include "ui/TipWnd.h"
 #include "ui/UIEventHandler.h"
+#include "ui/UiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +87,16 @@ private:
 // A hotkeys service that hands its press handler to the test.
 class ManualHotKeys final : public IGlobalHotKeys {
 public:
-    explicit ManualHotKeys(PressHandler* press) : press_(press) {}
-    bool RegisterHotKey(int, unsigned, unsigned) override { return true; }
-    bool UnregisterHotKey(int) override { return true; }
-    bool IsAvailable() const override { return true; }
+    explicit ManualHotKeys(PressHandler* press, bool available = true)
+        : press_(press), available_(available) {}
+    bool RegisterHotKey(int, unsigned, unsigned) override { return available_; }
+    bool UnregisterHotKey(int) override { return available_; }
+    bool IsAvailable() const override { return available_; }
     void SetPressHandler(PressHandler handler) override { *press_ = std::move(handler); }
 
 private:
     PressHandler* press_;
+    bool available_;
 };
 
 QStringList TabTitles(const SHostWnd& window) {
@@ -174,6 +178,7 @@ protected:
         window_.reset();
         g_context->languageFlag = 1;
         g_context->restartFlag = 0;
+        g_context->hotkeysNoticeGiven = false;
         g_context->settings.playingLength = 0;
         g_context->settings.playingStart = 0;
         ASSERT_TRUE(g_toolkit->Application()->InstallTranslator(QStringLiteral("translator:en")));
@@ -185,14 +190,14 @@ protected:
         ASSERT_EQ(g_context->instanceMutex->Acquire(), CSingleInstance::Result::kFirst);
     }
 
-    CMainDlg& MakeWindow(int languageFlag = 1) {
+    CMainDlg& MakeWindow(int languageFlag = 1, bool hotkeysAvailable = true) {
         window_.reset();
         DeleteDestroyedWindows();
         auto panel = std::make_unique<RecordingPanel>(journal_);
         panel_ = panel.get();
-        window_ =
-            std::make_unique<CMainDlg>(MainWindowLayoutName(languageFlag), *g_context,
-                                       std::move(panel), std::make_unique<ManualHotKeys>(&press_));
+        window_ = std::make_unique<CMainDlg>(
+            MainWindowLayoutName(languageFlag), *g_context, std::move(panel),
+            std::make_unique<ManualHotKeys>(&press_, hotkeysAvailable));
         window_->SetTickSource([this] { return now_; });
         EXPECT_TRUE(window_->Create());
         return *window_;
@@ -384,6 +389,25 @@ TEST_F(MainDlgTest, HotKeyPressesReachThePanelExceptUnderADialog) {
     press_(3602);
     app->PopLoop(&dialogLoop);
     EXPECT_EQ(journal_.entries.back(), "hotkey 3601");
+}
+
+TEST_F(MainDlgTest, WithoutSystemHotKeysTheFirstShownWindowSaysSoOnce) {
+    DestroyTipWindow();
+    CMainDlg& first = MakeWindow(1, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CTipWnd::Instance(), nullptr) << "nothing is said while the window is hidden";
+    first.ShowWindow(sw::kShowNormal);
+    ASSERT_TRUE(test::WaitUntil([] { return CTipWnd::Instance() != nullptr; }));
+    EXPECT_EQ(CTipWnd::Instance()->Text(), QString::fromUtf8(kHotKeysUnavailableText));
+    first.SendMessage(wm::kClose);
+    EXPECT_EQ(CTipWnd::Instance(), nullptr) << "the tip goes with the main window";
+
+    Relock();
+    g_context->hotkeysNoticeGiven = true;  // as the run has it from the first window on
+    CMainDlg& second = MakeWindow(1, false);
+    second.ShowWindow(sw::kShowNormal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CTipWnd::Instance(), nullptr) << "said once per run";
 }
 
 // A whole run: shown top-most until timer 1011, or hidden and never top-most.
