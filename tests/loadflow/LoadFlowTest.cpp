@@ -314,14 +314,7 @@ TEST(PrepareLoadTest, CardEffectAndResource) {
     ASSERT_TRUE(settings.AddCustomEffect(
         MakeEffectRecord(kEffectCustom, u"mine", QStringLiteral("/music/mine.mp3"))));
     const std::vector<uint8_t> effect = test::CardWav({1, 2, 3});
-    const QString firstName = QString::fromLatin1(kBuiltinEffects[0].resource);
-    PlaybackState effects;
-    effects.module = [&](const QString& name) -> std::optional<std::span<const uint8_t>> {
-        if (name.compare(firstName, Qt::CaseInsensitive) == 0) {
-            return std::span<const uint8_t>(effect);
-        }
-        return std::nullopt;
-    };
+    const PlaybackState effects = test::FirstEffectIs(effect);
     PlaybackState noModule;
     ConnectedCard link;
     CDeviceManager unconnected;
