@@ -47,7 +47,11 @@ void BM_SendAndReceive(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     manager.Disconnect();
 }
-BENCHMARK(BM_SendAndReceive)->UseRealTime()->MinTime(1.0)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SendAndReceive)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

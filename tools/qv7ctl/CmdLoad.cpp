@@ -25,9 +25,15 @@ public:
         } else if (message == qv7::UM_SENDDATA_PROGRESS) {
             m_sent = wParam;
         }
-        if (m_bar && message == qv7::UM_SENDDATA_RESULT) {
-            std::fputc('\n', m_to);
-        } else if (m_bar && (m_sent == m_total || ++m_messages % 256 == 0)) {
+        if (!m_bar) {
+            return;
+        }
+        if (message == qv7::UM_SENDDATA_RESULT) {
+            if (m_drawn) {
+                std::fputc('\n', m_to);
+            }
+        } else if (message == qv7::UM_SENDDATA_TOTAL || m_sent == m_total ||
+                   ++m_messages % 256 == 0) {
             Draw();
         }
     }
@@ -46,6 +52,7 @@ private:
                      static_cast<unsigned long long>(m_sent),
                      static_cast<unsigned long long>(m_total));
         std::fflush(m_to);
+        m_drawn = true;
     }
 
     std::FILE* m_to;
@@ -54,6 +61,7 @@ private:
     uint64_t m_total = 0;
     uint64_t m_sent = 0;
     uint64_t m_messages = 0;
+    bool m_drawn = false;
 };
 
 int ParseKey(const QString& text) {
