@@ -1,6 +1,6 @@
 // Stand-alone "qv7ctl prepare" for the benchmark, so that it times the same program start and
 // code path as the tool.
-#include "qv7ctl/CmdPrepare.h"
+#include "CmdPrepare.h"
 
 #include <QCoreApplication>
 

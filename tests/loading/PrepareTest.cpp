@@ -1,7 +1,7 @@
 // qv7ctl prepare, run in process.
 #include "loading/AudioFixtures.h"
 #include "loading/WavParser.h"
-#include "qv7ctl/CmdPrepare.h"
+#include "CmdPrepare.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,10 @@ TEST_F(PrepareTest, WritesTheCardImage) {
     EXPECT_DOUBLE_EQ(Seconds(out), 15.0);
     ASSERT_EQ(RunPrepareCommand({"--limit", "5", mp3_, out}), 0);
     EXPECT_NEAR(Seconds(out), 5.0, 0.03);
+    ASSERT_EQ(RunPrepareCommand({"a", mp3_, out}), 0);  // key A keeps 10 s
+    EXPECT_NEAR(Seconds(out), 10.0, 0.03);
+    ASSERT_EQ(RunPrepareCommand({"D", mp3_, out}), 0);
+    EXPECT_DOUBLE_EQ(Seconds(out), 15.0);
     const QString wav = Path("in.wav");
     ASSERT_TRUE(test::WriteBytes(wav, test::ToneWav(MakePcmFormat(2, 44100, 16), 3, 440)));
     ASSERT_EQ(RunPrepareCommand({"--gain", "50", wav, out}), 0);
@@ -64,6 +68,8 @@ TEST_F(PrepareTest, RefusesBadUsageAndBadInput) {
         {{"--limit", "-1", mp3_, out}, 2},
         {{"--gain", "101", mp3_, out}, 2},
         {{"--bogus", mp3_, out}, 2},
+        {{"E", mp3_, out}, 2},
+        {{"A", "B", mp3_, out}, 2},
         {{Path("missing.mp3"), out}, 1},
         {{text, out}, 1},
     };

@@ -1,10 +1,13 @@
 // Effects played for real through a private PulseAudio server, recorded from the sinks'
-// monitors. Built twice: with the card's sink present, and (QV7_NO_CARD_SINK) without it.
+// monitors; the built-in effect is the fixture wave/TONE.wav. Built twice: with the card's sink
+// present, and (QV7_NO_CARD_SINK) without it.
+#include "common/ModuleInstance.h"
+#include "common/TestEnvironment.h"
 #include "library/playback/EffectPlayback.h"
 #include "library/playback/Tick.h"
 #include "loading/AudioFixtures.h"
 #include "loading/MasterVolume.h"
-#include "playback/PulseTestEnv.h"
+#include "playback/MonitorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +24,13 @@ constexpr double kAmplitude = 0.5;
 class PlaybackE2eTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        tone_ = new std::vector<uint8_t>(test::ToneWav(kCardFormat, 1.0, 1000, kAmplitude));
-        state_ = new PlaybackState;
-        state_->module = [](const QString& name) -> std::optional<std::span<const uint8_t>> {
-            if (name.compare(QStringLiteral("TONE"), Qt::CaseInsensitive) == 0) {
-                return std::span<const uint8_t>(*tone_);
-            }
-            return std::nullopt;
-        };
+        module_ = new ModuleInstance;
+        config_ = new CAppConfig;
+        config_->LoadSettings(QString(), module_);
     }
     static void TearDownTestSuite() {
-        delete state_;  // releases the player
-        delete tone_;
+        delete config_;  // releases the player
+        delete module_;
     }
 
     struct Heard {
@@ -42,7 +40,7 @@ protected:
 
     // Plays through `play` while both monitors record, until the effect's time has run out.
     template <typename Play>
-    Heard PlayAndRecord(Play play) {
+    Heard PlayAndRecord(Play play, uint32_t lengthMs) {
         const QString dir = dir_.path();
         const bool card = qEnvironmentVariableIsEmpty("QV7_NO_CARD_SINK");
         std::optional<test::MonitorRecorder> cardRecorder;
@@ -60,8 +58,8 @@ protected:
         EXPECT_TRUE(play(&message));
         std::printf("play returned after %u ms\n", TickCount() - before);
         EXPECT_EQ(message, PlaybackMessage::None);
-        EXPECT_NEAR(state_->playingLength, 1000, 60);
-        while (UpdatePlayingProgress(*state_, TickCount()).playing) {
+        EXPECT_NEAR(config_->playingLength, lengthMs, 60);
+        while (UpdatePlayingProgress(*config_, TickCount()).playing) {
             QThread::msleep(20);
         }
         QThread::msleep(400);  // the device's latency
@@ -75,14 +73,16 @@ protected:
     }
 
     Heard PlayTone() {
-        return PlayAndRecord([](PlaybackMessage* m) {
-            return PlayResourceEffect(*state_, QStringLiteral("tone"), m);
-        });
+        return PlayAndRecord(
+            [](PlaybackMessage* m) {
+                return PlayResourceEffect(*config_, QStringLiteral("tone"), m);
+            },
+            800);
     }
 
     QTemporaryDir dir_;
-    static inline std::vector<uint8_t>* tone_ = nullptr;
-    static inline PlaybackState* state_ = nullptr;
+    static inline ModuleInstance* module_ = nullptr;
+    static inline CAppConfig* config_ = nullptr;
 };
 
 const double kFullRms = kAmplitude * 32767 / std::sqrt(2.0);
@@ -90,18 +90,18 @@ const double kFullRms = kAmplitude * 32767 / std::sqrt(2.0);
 #ifndef QV7_NO_CARD_SINK
 
 TEST_F(PlaybackE2eTest, EffectReachesTheCardNotTheDefaultOutput) {
-    ApplyVolume(*state_, 100);
+    config_->SetVolume(100);
     const Heard heard = PlayTone();
     EXPECT_NEAR(heard.card, kFullRms, kFullRms * 0.1);
     EXPECT_EQ(heard.fallback, 0);
 }
 
 TEST_F(PlaybackE2eTest, VolumeFiftyIsHalfTheLevelOfHundred) {
-    ApplyVolume(*state_, 100);
+    config_->SetVolume(100);
     const double full = PlayTone().card;
-    ApplyVolume(*state_, 50);
+    config_->SetVolume(50);
     const double half = PlayTone().card;
-    ApplyVolume(*state_, 100);
+    config_->SetVolume(100);
     ASSERT_GT(full, 0);
     ASSERT_GT(half, 0);
     EXPECT_NEAR(20 * std::log10(half / full), 20 * std::log10(0.5), 1.0);
@@ -111,9 +111,9 @@ TEST_F(PlaybackE2eTest, Mp3FileIsDecodedWhilePlayingOnTheCard) {
     const QString mp3 = test::MakeMp3(QDir(dir_.path()), "tone.mp3", MakePcmFormat(2, 44100, 16),
                                       1.0, {"-b", "192"}, 1000);
     ASSERT_FALSE(mp3.isEmpty());
-    ApplyVolume(*state_, 100);
+    config_->SetVolume(100);
     const Heard heard =
-        PlayAndRecord([&](PlaybackMessage* m) { return PlayFileEffect(*state_, mp3, m); });
+        PlayAndRecord([&](PlaybackMessage* m) { return PlayFileEffect(*config_, mp3, m); }, 1000);
     // The tone's left channel at full amplitude and right at half mix to 3/4 on the mono monitor.
     EXPECT_NEAR(heard.card, kFullRms * 0.75, kFullRms * 0.1);
     EXPECT_EQ(heard.fallback, 0);
@@ -134,7 +134,7 @@ TEST_F(PlaybackE2eTest, MasterVolumeIsTheDefaultSinksVolume) {
 #else
 
 TEST_F(PlaybackE2eTest, WithoutTheCardEffectsGoToTheDefaultOutput) {
-    ApplyVolume(*state_, 100);
+    config_->SetVolume(100);
     const Heard heard = PlayTone();
     EXPECT_NEAR(heard.fallback, kFullRms, kFullRms * 0.1);
 }
@@ -145,8 +145,13 @@ TEST_F(PlaybackE2eTest, WithoutTheCardEffectsGoToTheDefaultOutput) {
 }  // namespace qv7
 
 int main(int argc, char** argv) {
-    qv7::test::PulseTestEnv env;
-    if (!env.Start(qEnvironmentVariableIsEmpty("QV7_NO_CARD_SINK"))) {
+    std::vector<std::string> options{"--no-x"};
+    if (!qEnvironmentVariableIsEmpty("QV7_NO_CARD_SINK")) {
+        options.push_back("--no-card-sink");
+    }
+    // Before any Qt Multimedia call: it never finds a server that starts later.
+    qv7test::TestEnvironment env(options);
+    if (!env.ok()) {
         return 1;
     }
     QCoreApplication app(argc, argv);

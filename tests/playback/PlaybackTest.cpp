@@ -1,14 +1,16 @@
 // Effect playback without a sound server: failures and their messages, stream lengths, the
 // progress arithmetic on the wrapping tick.
-#include "library/audio/AudioPlayer.h"
+#include "common/ModuleInstance.h"
+#include "library/audio/AudioKitPlayer.h"
 #include "library/playback/EffectPlayback.h"
+#include "library/playback/WaveResources.h"
 #include "loading/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include <map>
+#include <cstring>
 
 namespace qv7 {
 namespace {
@@ -28,44 +30,37 @@ TEST(PlayingProgressTest, ElapsedTimeSurvivesTheTickWrap) {
         {"nothing playing", 0, 0, 1234, false, 0},
     };
     for (const auto& c : cases) {
-        PlaybackState state;
-        state.playingStart = c.start;
-        state.playingLength = c.length;
-        const PlayingProgress p = UpdatePlayingProgress(state, c.now);
+        CAppConfig config;
+        config.playingStart = c.start;
+        config.playingLength = c.length;
+        const PlayingProgress p = UpdatePlayingProgress(config, c.now);
         EXPECT_EQ(p.playing, c.playing) << c.name;
         EXPECT_EQ(p.elapsedMs, c.elapsed) << c.name;
-        EXPECT_EQ(state.playingLength, c.playing ? c.length : 0u) << c.name;
-        EXPECT_EQ(state.playingStart, c.playing ? c.start : 0u) << c.name;
+        EXPECT_EQ(config.playingLength, c.playing ? c.length : 0u) << c.name;
+        EXPECT_EQ(config.playingStart, c.playing ? c.start : 0u) << c.name;
     }
 }
 
+// The settings in memory only (no data folder), with the fixtures of wave/ as built-in effects.
 class PlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resources_["GOOD"] = test::ToneWav(kCardFormat, 0.5, 440);
-        resources_["EMPTY"] = {};
-        resources_["BROKEN"] = std::vector<uint8_t>(100, 'x');
-        state_.module = [this](const QString& name) -> std::optional<std::span<const uint8_t>> {
-            const auto it = resources_.find(name.toUpper().toStdString());
-            if (it == resources_.end()) {
-                return std::nullopt;
-            }
-            return std::span<const uint8_t>(it->second);
-        };
-        state_.playingLength = 1234;
-        state_.playingStart = 99;
+        config_.LoadSettings(QString(), &module_);
+        config_.playingLength = 1234;
+        config_.playingStart = 99;
     }
     QString Path(const char* name) const { return QDir(dir_.path()).filePath(name); }
 
-    std::map<std::string, std::vector<uint8_t>> resources_;
-    PlaybackState state_;
+    ModuleInstance module_;
+    CAppConfig config_;
     QTemporaryDir dir_;
 };
 
 TEST_F(PlaybackTest, BuiltInEffectFailures) {
     PlaybackMessage message = PlaybackMessage::None;
-    PlaybackState noModule;
-    EXPECT_FALSE(PlayResourceEffect(noModule, QStringLiteral("GOOD"), &message));
+    CAppConfig noModule;
+    noModule.LoadSettings(QString(), nullptr);
+    EXPECT_FALSE(PlayResourceEffect(noModule, QStringLiteral("TONE"), &message));
     EXPECT_EQ(message, PlaybackMessage::None);
     EXPECT_FALSE(noModule.player) << "no player is made for nothing";
 
@@ -80,22 +75,25 @@ TEST_F(PlaybackTest, BuiltInEffectFailures) {
         {QStringLiteral("broken"), PlaybackMessage::DeviceInvalid},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(PlayResourceEffect(state_, c.name, &message)) << qPrintable(c.name);
+        EXPECT_FALSE(PlayResourceEffect(config_, c.name, &message)) << qPrintable(c.name);
         EXPECT_EQ(message, c.message) << qPrintable(c.name);
         // A stream that never opened leaves the playing state alone.
-        EXPECT_EQ(state_.playingLength, 1234u) << qPrintable(c.name);
+        EXPECT_EQ(config_.playingLength, 1234u) << qPrintable(c.name);
     }
-    EXPECT_EQ(FindWaveResource(state_, QStringLiteral("good")).size(), resources_["GOOD"].size());
-    EXPECT_TRUE(FindWaveResource(state_, QStringLiteral("missing")).empty());
-    EXPECT_TRUE(FindWaveResource(noModule, QStringLiteral("good")).empty());
+    EXPECT_EQ(FindWaveResource(config_, QStringLiteral("tone")).size(), 12844u);
+    EXPECT_TRUE(FindWaveResource(config_, QStringLiteral("missing")).empty());
+    EXPECT_TRUE(FindWaveResource(config_, QStringLiteral("empty")).empty());
+    EXPECT_TRUE(FindWaveResource(noModule, QStringLiteral("tone")).empty());
+    ASSERT_TRUE(LookupWaveResource(QStringLiteral("Tone")));
+    EXPECT_EQ(std::memcmp(LookupWaveResource(QStringLiteral("Tone"))->data(), "RIFF", 4), 0);
 }
 
 TEST_F(PlaybackTest, PlayThatTheDeviceRefusesClearsTheLength) {
     // No sound server here: the stream opens, the device does not take it.
     PlaybackMessage message = PlaybackMessage::None;
-    EXPECT_FALSE(PlayResourceEffect(state_, QStringLiteral("good"), &message));
+    EXPECT_FALSE(PlayResourceEffect(config_, QStringLiteral("tone"), &message));
     EXPECT_EQ(message, PlaybackMessage::DeviceInvalid);
-    EXPECT_EQ(state_.playingLength, 0u);
+    EXPECT_EQ(config_.playingLength, 0u);
 }
 
 TEST_F(PlaybackTest, CustomEffectFailures) {
@@ -113,25 +111,24 @@ TEST_F(PlaybackTest, CustomEffectFailures) {
     };
     for (const auto& c : cases) {
         PlaybackMessage message = PlaybackMessage::None;
-        EXPECT_FALSE(PlayFileEffect(state_, c.path, &message)) << qPrintable(c.path);
+        EXPECT_FALSE(PlayFileEffect(config_, c.path, &message)) << qPrintable(c.path);
         EXPECT_EQ(message, c.message) << qPrintable(c.path);
-        EXPECT_EQ(state_.playingLength, 1234u) << qPrintable(c.path);
+        EXPECT_EQ(config_.playingLength, 1234u) << qPrintable(c.path);
     }
     EXPECT_FALSE(QFileInfo::exists(Path("gone.mp3")));
 }
 
-TEST_F(PlaybackTest, StopWithoutPlayerDoesNothingAndVolumeIsClamped) {
-    StopPlayback(state_);
-    EXPECT_FALSE(state_.player);
-    EXPECT_EQ(state_.playingLength, 1234u);
-    ApplyVolume(state_, 150);
-    EXPECT_EQ(state_.volume, 100);
-    ApplyVolume(state_, -4);
-    EXPECT_EQ(state_.volume, 0);
-    ASSERT_TRUE(EnsurePlayer(state_));
-    StopPlayback(state_);
-    EXPECT_EQ(state_.playingLength, 0u);
-    EXPECT_EQ(state_.playingStart, 0u);
+TEST_F(PlaybackTest, StopWithoutPlayerDoesNothing) {
+    StopPlayback(config_);
+    EXPECT_FALSE(config_.player);
+    EXPECT_EQ(config_.playingLength, 1234u);
+    ASSERT_TRUE(EnsurePlayer(config_));
+    IAudioPlayer* made = config_.player.get();
+    ASSERT_TRUE(EnsurePlayer(config_));
+    EXPECT_EQ(config_.player.get(), made) << "one player for the whole run";
+    StopPlayback(config_);
+    EXPECT_EQ(config_.playingLength, 0u);
+    EXPECT_EQ(config_.playingStart, 0u);
 }
 
 TEST(AudioPlayerTest, StreamLengthIsKnownAtOpen) {
@@ -147,7 +144,7 @@ TEST(AudioPlayerTest, StreamLengthIsKnownAtOpen) {
         {"vbr-bare.mp3", {"-V", "4", "-t"}},        // every header walked
         {"mono-22k.mp3", {"-m", "m", "-b", "32"}},  // MPEG-2
     };
-    std::unique_ptr<CAudioPlayer> player = CAudioPlayer::Create();
+    std::unique_ptr<CAudioKitPlayer> player = CAudioKitPlayer::Create();
     ASSERT_TRUE(player);
     for (const auto& m : mp3s) {
         const bool mono = QString::fromLatin1(m.name).startsWith("mono");

@@ -1,23 +1,23 @@
+// qv7ctl prepare [--limit SECONDS] [--gain PERCENT] IN.mp3|IN.wav OUT.wav
 #include "CmdPrepare.h"
 
 #include "loading/CardFormatConverter.h"
-#include "loading/LibmadDecoder.h"
-#include "loading/ScaleSamples.h"
+#include "loading/CardImage.h"
+#include "loading/KeyLimits.h"
 #include "loading/WaveFormat.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QFile>
 #include <QSaveFile>
 
-#include <cstdio>
-#include <memory>
 #include <optional>
+
+#if __has_include("Subcommand.h")
+#include "Subcommand.h"
+#define QV7CTL_HAS_SUBCOMMANDS 1
+#endif
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qv7ctl prepare [--limit SECONDS] [--gain PERCENT] IN.mp3|IN.wav OUT.wav\n";
+constexpr const char* kSynopsis = "[--limit SECONDS] [--gain PERCENT] [KEY] IN.mp3|IN.wav OUT.wav";
 
 struct PrepareOptions {
     int limitSeconds = qv7::kCardSecondsLimit;
@@ -26,34 +26,49 @@ struct PrepareOptions {
     QString output;
 };
 
-std::optional<PrepareOptions> ParseOptions(const QStringList& arguments) {
+// Empty, with the reason in `why`, on bad usage.
+std::optional<PrepareOptions> ParseOptions(const QStringList& arguments, QString* why) {
     PrepareOptions options;
     QStringList files;
+    bool limitGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if ((a == QLatin1String("--limit") || a == QLatin1String("--gain")) &&
-            i + 1 < arguments.size()) {
+        const bool limit = a == QLatin1String("--limit");
+        if (limit || a == QLatin1String("--gain")) {
             bool ok = false;
-            const double value = arguments[++i].toDouble(&ok);
-            if (!ok || value < 0 || (a == QLatin1String("--limit") && value > 3600) ||
-                (a == QLatin1String("--gain") && value > 100)) {
-                std::fprintf(stderr, "qv7ctl prepare: bad value for %s: %s\n", qUtf8Printable(a),
-                             qUtf8Printable(arguments[i]));
+            const double value = i + 1 < arguments.size() ? arguments[++i].toDouble(&ok) : 0;
+            if (!ok || value < 0 || value > (limit ? 3600 : 100)) {
+                *why = limit ? QStringLiteral("--limit takes 0 to 3600 seconds")
+                             : QStringLiteral("--gain takes 0 to 100 percent");
                 return std::nullopt;
             }
-            if (a == QLatin1String("--limit")) {
+            if (limit) {
                 options.limitSeconds = static_cast<int>(value);
+                limitGiven = true;
             } else {
                 options.gainPercent = value;
             }
         } else if (a.startsWith(QLatin1String("--"))) {
-            std::fprintf(stderr, "qv7ctl prepare: unknown option %s\n", qUtf8Printable(a));
+            *why = QStringLiteral("unknown option %1").arg(a);
             return std::nullopt;
         } else {
             files << a;
         }
     }
+    // A key (A to D) first: its time limit, unless --limit names one.
+    if (files.size() == 3) {
+        const QString key = files.takeFirst().toUpper();
+        const int number = key.size() == 1 ? key[0].unicode() - 'A' + 1 : 0;
+        if (!qv7::KeyTimeLimit(number)) {
+            *why = QStringLiteral("the key is A, B, C or D");
+            return std::nullopt;
+        }
+        if (!limitGiven) {
+            options.limitSeconds = qv7::KeyTimeLimit(number);
+        }
+    }
     if (files.size() != 2) {
+        *why = QStringLiteral("name one input file and one output file");
         return std::nullopt;
     }
     options.input = files[0];
@@ -61,102 +76,59 @@ std::optional<PrepareOptions> ParseOptions(const QStringList& arguments) {
     return options;
 }
 
-bool IsWavFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
+}  // namespace
+
+int RunPrepareCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {
+    QString why;
+    const std::optional<PrepareOptions> options = ParseOptions(arguments, &why);
+    if (!options) {
+        std::fprintf(err, "qv7ctl: %s\nUsage: qv7ctl prepare %s\n", qUtf8Printable(why), kSynopsis);
+        return 2;
     }
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    const qv7::CardImage prepared =
+        qv7::PrepareCardImage(options->input, options->limitSeconds, options->gainPercent);
+    if (prepared.image.empty()) {
+        std::fprintf(err, "qv7ctl: %s\n", qUtf8Printable(prepared.error));
+        return 1;
+    }
+    QSaveFile file(options->output);
+    const auto size = static_cast<qint64>(prepared.image.size());
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(prepared.image.data()), size) != size ||
+        !file.commit()) {
+        std::fprintf(err, "qv7ctl: cannot write %s: %s\n", qUtf8Printable(options->output),
+                     qUtf8Printable(file.errorString()));
+        return 1;
+    }
+    const double seconds = static_cast<double>(prepared.image.size() - qv7::kWavHeaderSize) /
+                           qv7::kCardFormat.avgBytesPerSec;
+    std::fprintf(out, "%s: %zu bytes, %.3f s of 48000 Hz mono 16-bit%s\n",
+                 qUtf8Printable(options->output), prepared.image.size(), seconds,
+                 prepared.truncated ? " (cut at the time limit)" : "");
+    return 0;
 }
 
-// Decodes the MP3 into a temporary WAV file and converts that, as a load does.
-std::vector<uint8_t> PrepareMp3(const PrepareOptions& options, bool* truncated) {
-    std::optional<QCoreApplication> localApp;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "qv7ctl";
-        static char* argv[] = {name, nullptr};
-        localApp.emplace(argc, argv);
-    }
-    QObject owner;
-    QEventLoop loop;
-    std::vector<uint8_t> image;
-    qv7::CLibmadDecoder decoder;
-    const bool started = decoder.Start(
-        &owner, options.input, options.limitSeconds, static_cast<float>(options.gainPercent),
-        [&](const qv7::EventDecoderFinsh& event) {
-            if (event.success) {
-                image = qv7::ConvertToCardFormat(event.path);
-                *truncated = event.truncated != 0;
-                QFile::remove(event.path);
-            } else {
-                std::fprintf(stderr, "qv7ctl prepare: decoding failed: %s\n",
-                             qUtf8Printable(options.input));
-            }
-            loop.quit();
-        });
-    if (!started) {
-        std::fprintf(stderr, "qv7ctl prepare: cannot start the decoder\n");
-        return {};
-    }
-    loop.exec();
-    decoder.Cleanup();
-    return image;
-}
+#ifdef QV7CTL_HAS_SUBCOMMANDS
+namespace qv7ctl {
+namespace {
 
-std::vector<uint8_t> PrepareWav(const PrepareOptions& options, bool* truncated) {
-    std::vector<uint8_t> image = qv7::ConvertToCardFormat(options.input);
-    if (image.empty()) {
-        std::fprintf(stderr, "qv7ctl prepare: not a usable PCM WAV file: %s\n",
-                     qUtf8Printable(options.input));
-        return {};
-    }
-    const std::size_t limitBytes =
-        static_cast<std::size_t>(options.limitSeconds) * qv7::kCardFormat.avgBytesPerSec;
-    const std::size_t samples = image.size() - qv7::kWavHeaderSize;
-    if (samples > limitBytes) {
-        *truncated = true;
-        image =
-            qv7::BuildWavImage(qv7::kCardFormat, image.data() + qv7::kWavHeaderSize, limitBytes);
-    }
-    uint8_t* data = image.data() + qv7::kWavHeaderSize;
-    qv7::ScaleSamples16(data, data, image.size() - qv7::kWavHeaderSize,
-                        options.gainPercent / 100.0);
-    return image;
+int RunPrepare(const CommandContext& context) {
+    return RunPrepareCommand(context.args, context.out, context.err);
 }
 
 }  // namespace
 
-int RunPrepareCommand(const QStringList& arguments) {
-    const std::optional<PrepareOptions> options = ParseOptions(arguments);
-    if (!options) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    if (!QFile::exists(options->input)) {
-        std::fprintf(stderr, "qv7ctl prepare: no such file: %s\n", qUtf8Printable(options->input));
-        return 1;
-    }
-    bool truncated = false;
-    const std::vector<uint8_t> image = IsWavFile(options->input) ? PrepareWav(*options, &truncated)
-                                                                 : PrepareMp3(*options, &truncated);
-    if (image.size() <= qv7::kWavHeaderSize) {
-        return 1;
-    }
-    QSaveFile out(options->output);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size())) !=
-            static_cast<qint64>(image.size()) ||
-        !out.commit()) {
-        std::fprintf(stderr, "qv7ctl prepare: cannot write %s: %s\n",
-                     qUtf8Printable(options->output), qUtf8Printable(out.errorString()));
-        return 1;
-    }
-    const double seconds =
-        static_cast<double>(image.size() - qv7::kWavHeaderSize) / qv7::kCardFormat.avgBytesPerSec;
-    std::printf("%s: %zu bytes, %.3f s of 48000 Hz mono 16-bit%s\n",
-                qUtf8Printable(options->output), image.size(), seconds,
-                truncated ? " (cut at the time limit)" : "");
-    return 0;
-}
+const Subcommand kPrepareCommand = {
+    "prepare",
+    nullptr,
+    kSynopsis,
+    "write the card image of an MP3 or WAV file, as a load would send it",
+    "Decodes MP3, cut after the frame that reaches the time limit (the KEY's: 10 s for A, 15 s\n"
+    "for B to D; else 15 s; --limit overrides), or reads PCM WAV; mixes it down to mono,\n"
+    "resamples it to 48000 Hz 16-bit (at most 15 s), scales it by the gain (100 unless --gain\n"
+    "says) and writes the WAV image to OUT. Needs no card. Through qv7ctl, put \"--\" before\n"
+    "the options of the subcommand.\n",
+    RunPrepare};
+
+}  // namespace qv7ctl
+#endif

@@ -3,9 +3,12 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 // `arguments` are those after "prepare":
-//   [--limit SECONDS] [--gain PERCENT] IN.mp3|IN.wav OUT.wav
-// Decodes MP3 (cut after the frame reaching the limit, default 15 s) or reads WAV, mixes down to
-// mono, resamples to 48 kHz 16-bit (at most 15 s) at the gain (default 100) and writes the WAV
-// image to OUT. Needs no card. Returns the exit status: 0 done, 1 failed, 2 bad usage.
-int RunPrepareCommand(const QStringList& arguments);
+//   [--limit SECONDS] [--gain PERCENT] [KEY] IN.mp3|IN.wav OUT.wav
+// KEY (A to D) takes that key's time limit, as a load into it does.
+// Writes the image to OUT (replacing it only when the image is complete). Needs no card. Returns
+// the exit status: 0 done, 1 failed (one line to `err` says why), 2 bad usage.
+int RunPrepareCommand(const QStringList& arguments, std::FILE* out = stdout,
+                      std::FILE* err = stderr);

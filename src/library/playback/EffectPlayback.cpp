@@ -1,11 +1,11 @@
 #include "library/playback/EffectPlayback.h"
 
 #include "common/Log.h"
+#include "library/audio/AudioKitPlayer.h"
 #include "library/playback/Tick.h"
+#include "library/playback/WaveResources.h"
 
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace qv7 {
 namespace {
@@ -16,58 +16,57 @@ void Report(PlaybackMessage* out, PlaybackMessage message) {
     }
 }
 
+// The player is always one EnsurePlayer made; anything else cannot play.
+CAudioKitPlayer* Kit(CAppConfig& config) {
+    return dynamic_cast<CAudioKitPlayer*>(config.player.get());
+}
+
 // Steps shared by both kinds once the stream is open: length, start tick, play.
-bool StartOpenedStream(PlaybackState& state) {
-    state.playingLength = state.player->StreamLengthMs();
-    state.playingStart = TickCount();
-    if (state.player->Play()) {
+bool StartOpenedStream(CAppConfig& config, CAudioKitPlayer& kit) {
+    config.playingLength = kit.StreamLengthMs();
+    config.playingStart = TickCount();
+    if (kit.Play()) {
         return true;
     }
-    state.playingLength = 0;
+    config.playingLength = 0;
     return false;
 }
 
 }  // namespace
 
-bool EnsurePlayer(PlaybackState& state) {
-    if (state.player) {
+bool EnsurePlayer(CAppConfig& config) {
+    if (config.player) {
         return true;
     }
-    state.player = CAudioPlayer::Create();
-    if (!state.player) {
+    std::unique_ptr<CAudioKitPlayer> kit = CAudioKitPlayer::Create();
+    if (!kit) {
         return false;
     }
-    const int count = state.player->OutputDeviceCount();
+    const int count = kit->OutputDeviceCount();
     for (int i = 0; i < count; ++i) {
         AudioOutputInfo info;
-        if (state.player->OutputDeviceInfo(i, &info) &&
+        if (kit->OutputDeviceInfo(i, &info) &&
             info.productName.contains(QLatin1String(kCardOutputName), Qt::CaseSensitive)) {
-            state.player->SelectOutputDevice(i);
+            kit->SelectOutputDevice(i);
             VQ_LOG("playing on \"%s\"", qUtf8Printable(info.productName));
             break;
         }
     }
-    state.player->SetVolume(state.volume, state.volume);
+    kit->SetVolume(config.Volume(), config.Volume());
+    config.player = std::move(kit);
     return true;
 }
 
-std::span<const uint8_t> FindWaveResource(const PlaybackState& state, const QString& name) {
-    if (!state.module || name.isEmpty()) {
-        return {};
-    }
-    return state.module(name).value_or(std::span<const uint8_t>{});
-}
-
-bool PlayResourceEffect(PlaybackState& state, const QString& name, PlaybackMessage* message) {
+bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage* message) {
     Report(message, PlaybackMessage::None);
-    if (!state.module || name.isNull()) {
+    if (!config.Module() || name.isNull()) {
         return false;
     }
-    if (!EnsurePlayer(state)) {
+    if (!EnsurePlayer(config)) {
         return false;
     }
     const std::optional<std::span<const uint8_t>> resource =
-        name.isEmpty() ? std::nullopt : state.module(name);
+        name.isEmpty() ? std::nullopt : LookupWaveResource(name);
     if (!resource) {
         VQ_LOG("no WAVE resource \"%s\"", qUtf8Printable(name));
         Report(message, PlaybackMessage::ResourceNotFound);
@@ -77,17 +76,18 @@ bool PlayResourceEffect(PlaybackState& state, const QString& name, PlaybackMessa
         VQ_LOG("WAVE resource \"%s\" is empty", qUtf8Printable(name));
         return false;
     }
-    if (state.player->OpenMemory(resource->data(), resource->size(), StreamFormat::Wav) &&
-        StartOpenedStream(state)) {
+    CAudioKitPlayer* kit = Kit(config);
+    if (kit && kit->OpenMemory(resource->data(), resource->size(), StreamFormat::Wav) &&
+        StartOpenedStream(config, *kit)) {
         return true;
     }
     Report(message, PlaybackMessage::DeviceInvalid);
     return false;
 }
 
-bool PlayFileEffect(PlaybackState& state, const QString& path, PlaybackMessage* message) {
+bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* message) {
     Report(message, PlaybackMessage::None);
-    if (!EnsurePlayer(state)) {
+    if (!EnsurePlayer(config)) {
         return false;
     }
     if (path.isEmpty() || !QFileInfo::exists(path)) {
@@ -95,37 +95,32 @@ bool PlayFileEffect(PlaybackState& state, const QString& path, PlaybackMessage* 
         Report(message, PlaybackMessage::FileLost);
         return false;
     }
-    if (state.player->OpenFile(path) && StartOpenedStream(state)) {
+    CAudioKitPlayer* kit = Kit(config);
+    if (kit && kit->OpenFile(path) && StartOpenedStream(config, *kit)) {
         return true;
     }
     Report(message, PlaybackMessage::FileOrDeviceInvalid);
     return false;
 }
 
-void StopPlayback(PlaybackState& state) {
-    if (!state.player) {
+void StopPlayback(CAppConfig& config) {
+    CAudioKitPlayer* kit = Kit(config);
+    if (!kit) {
         return;
     }
-    state.player->Stop();
-    state.player->Close();
-    state.playingLength = 0;
-    state.playingStart = 0;
+    kit->Stop();
+    kit->Close();
+    config.playingLength = 0;
+    config.playingStart = 0;
 }
 
-void ApplyVolume(PlaybackState& state, int volume) {
-    state.volume = std::clamp(volume, 0, 100);
-    if (state.player) {
-        state.player->SetVolume(state.volume, state.volume);
+PlayingProgress UpdatePlayingProgress(CAppConfig& config, uint32_t now) {
+    const uint32_t elapsed = now - config.playingStart;
+    if (config.playingLength != 0 && elapsed < config.playingLength) {
+        return PlayingProgress{true, elapsed, config.playingLength};
     }
-}
-
-PlayingProgress UpdatePlayingProgress(PlaybackState& state, uint32_t now) {
-    const uint32_t elapsed = now - state.playingStart;
-    if (state.playingLength != 0 && elapsed < state.playingLength) {
-        return PlayingProgress{true, elapsed, state.playingLength};
-    }
-    state.playingLength = 0;
-    state.playingStart = 0;
+    config.playingLength = 0;
+    config.playingStart = 0;
     return PlayingProgress{};
 }
 

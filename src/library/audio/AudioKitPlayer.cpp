@@ -1,4 +1,4 @@
-#include "library/audio/AudioPlayer.h"
+#include "library/audio/AudioKitPlayer.h"
 
 #include "common/Log.h"
 #include "library/audio/Mp3PcmSource.h"
@@ -84,10 +84,10 @@ CPlaybackWorker* Worker(QObject* object) {
 
 }  // namespace
 
-CAudioPlayer::CAudioPlayer() : device_(std::make_unique<CPcmDevice>(left_, right_)) {}
+CAudioKitPlayer::CAudioKitPlayer() : device_(std::make_unique<CPcmDevice>(left_, right_)) {}
 
-std::unique_ptr<CAudioPlayer> CAudioPlayer::Create() {
-    std::unique_ptr<CAudioPlayer> player(new CAudioPlayer);
+std::unique_ptr<CAudioKitPlayer> CAudioKitPlayer::Create() {
+    std::unique_ptr<CAudioKitPlayer> player(new CAudioKitPlayer);
     player->thread_ = std::make_unique<QThread>();
     player->thread_->setObjectName(QStringLiteral("qv7 playback"));
     auto* worker = new CPlaybackWorker;
@@ -102,7 +102,7 @@ std::unique_ptr<CAudioPlayer> CAudioPlayer::Create() {
     return player;
 }
 
-CAudioPlayer::~CAudioPlayer() {
+CAudioKitPlayer::~CAudioKitPlayer() {
     Close();
     if (thread_) {
         thread_->quit();
@@ -111,11 +111,11 @@ CAudioPlayer::~CAudioPlayer() {
     delete worker_;
 }
 
-int CAudioPlayer::OutputDeviceCount() const {
+int CAudioKitPlayer::OutputDeviceCount() const {
     return static_cast<int>(QMediaDevices::audioOutputs().size());
 }
 
-bool CAudioPlayer::OutputDeviceInfo(int index, AudioOutputInfo* info) const {
+bool CAudioKitPlayer::OutputDeviceInfo(int index, AudioOutputInfo* info) const {
     const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
     if (index < 0 || index >= outputs.size()) {
         return false;
@@ -124,7 +124,7 @@ bool CAudioPlayer::OutputDeviceInfo(int index, AudioOutputInfo* info) const {
     return true;
 }
 
-bool CAudioPlayer::SelectOutputDevice(int index) {
+bool CAudioKitPlayer::SelectOutputDevice(int index) {
     const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
     if (index < 0 || index >= outputs.size()) {
         return false;
@@ -134,12 +134,12 @@ bool CAudioPlayer::SelectOutputDevice(int index) {
     return true;
 }
 
-void CAudioPlayer::SetVolume(int leftPercent, int rightPercent) {
+void CAudioKitPlayer::SetVolume(int leftPercent, int rightPercent) {
     left_ = std::clamp(leftPercent, 0, 100);
     right_ = std::clamp(rightPercent, 0, 100);
 }
 
-bool CAudioPlayer::Install(std::unique_ptr<IPcmSource> source) {
+bool CAudioKitPlayer::Install(std::unique_ptr<IPcmSource> source) {
     if (source->LengthMs() == 0) {
         VQ_LOG("the stream holds no audio");
         return false;
@@ -148,7 +148,7 @@ bool CAudioPlayer::Install(std::unique_ptr<IPcmSource> source) {
     return true;
 }
 
-bool CAudioPlayer::OpenMemory(const uint8_t* data, std::size_t size, StreamFormat format) {
+bool CAudioKitPlayer::OpenMemory(const uint8_t* data, std::size_t size, StreamFormat format) {
     Close();
     if (!data || size == 0) {
         return false;
@@ -170,7 +170,7 @@ bool CAudioPlayer::OpenMemory(const uint8_t* data, std::size_t size, StreamForma
     return Install(std::make_unique<CMp3PcmSource>(data, size, info));
 }
 
-bool CAudioPlayer::OpenFile(const QString& path) {
+bool CAudioKitPlayer::OpenFile(const QString& path) {
     Close();
     auto mapping = std::make_unique<CMappedFile>();
     if (!mapping->OpenRead(path)) {
@@ -196,11 +196,11 @@ bool CAudioPlayer::OpenFile(const QString& path) {
     return Install(std::make_unique<CMp3PcmSource>(data, size, info, std::move(mapping)));
 }
 
-uint32_t CAudioPlayer::StreamLengthMs() const {
+uint32_t CAudioKitPlayer::StreamLengthMs() const {
     return source_ ? source_->LengthMs() : 0;
 }
 
-bool CAudioPlayer::Play() {
+bool CAudioKitPlayer::Play() {
     if (!source_ || !thread_->isRunning()) {
         return false;
     }
@@ -238,7 +238,7 @@ bool CAudioPlayer::Play() {
     return started;
 }
 
-void CAudioPlayer::Stop() {
+void CAudioKitPlayer::Stop() {
     if (!thread_ || !thread_->isRunning()) {
         return;
     }
@@ -252,7 +252,7 @@ void CAudioPlayer::Stop() {
         Qt::BlockingQueuedConnection);
 }
 
-void CAudioPlayer::Close() {
+void CAudioKitPlayer::Close() {
     Stop();
     source_.reset();
 }

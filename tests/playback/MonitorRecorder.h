@@ -1,72 +1,21 @@
-// The end-to-end sound environment for a test process: a private PulseAudio server with the
-// null sinks "default_out" (the default) and "brivelo_qv7" ("BRIVELO QV7 Audio"), started by
-// scripts/testenv before any Qt Multimedia call, and recorders on the sinks' monitors.
+// What reached a sink of the end-to-end sound server (common/TestEnvironment.h): a recorder on
+// the sink's monitor and the level of what it heard.
 #pragma once
 
-#include <QByteArray>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace qv7::test {
-
-class PulseTestEnv {
-public:
-    // Starts the servers and exports their variables into this process. Call before
-    // QCoreApplication is made.
-    bool Start(bool withCardSink) {
-        const QByteArray source = qgetenv("QV7_SOURCE_DIR");
-        script_ = QString::fromLocal8Bit(source) + QStringLiteral("/scripts/testenv");
-        QStringList args{QStringLiteral("start"), dir_.path(), QStringLiteral("--no-x")};
-        if (!withCardSink) {
-            args << QStringLiteral("--no-card-sink");
-        }
-        if (QProcess::execute(script_, args) != 0) {
-            std::fprintf(stderr, "scripts/testenv start failed\n");
-            return false;
-        }
-        QFile env(QDir(dir_.path()).filePath(QStringLiteral("env")));
-        if (!env.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        for (QByteArray line : env.readAll().split('\n')) {
-            line = line.trimmed();
-            if (!line.startsWith("export ")) {
-                continue;
-            }
-            const QByteArray assignment = line.mid(7);
-            const qsizetype eq = assignment.indexOf('=');
-            qputenv(assignment.left(eq).constData(), assignment.mid(eq + 1));
-        }
-        started_ = true;
-        return true;
-    }
-
-    ~PulseTestEnv() {
-        if (started_) {
-            QProcess::execute(script_, {QStringLiteral("stop"), dir_.path()});
-        }
-    }
-
-    QString Dir() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    QString script_;
-    bool started_ = false;
-};
 
 // parec on a sink's monitor: 48 kHz mono 16-bit, with a short latency so that nothing is lost.
 class MonitorRecorder {

@@ -10,6 +10,8 @@
 // description. Release the player while the QCoreApplication still exists.
 #pragma once
 
+#include "library/AudioPlayer.h"
+
 #include <QAudioDevice>
 #include <QString>
 
@@ -33,13 +35,13 @@ struct AudioOutputInfo {
     QString productName;  // the device's description, as the desktop shows it
 };
 
-class CAudioPlayer {
+class CAudioKitPlayer : public IAudioPlayer {
 public:
     // A new player, or null when its playback thread cannot be started.
-    static std::unique_ptr<CAudioPlayer> Create();
-    ~CAudioPlayer();  // stops playback and the thread
-    CAudioPlayer(const CAudioPlayer&) = delete;
-    CAudioPlayer& operator=(const CAudioPlayer&) = delete;
+    static std::unique_ptr<CAudioKitPlayer> Create();
+    ~CAudioKitPlayer() override;  // stops playback and the thread
+    CAudioKitPlayer(const CAudioKitPlayer&) = delete;
+    CAudioKitPlayer& operator=(const CAudioKitPlayer&) = delete;
 
     int OutputDeviceCount() const;
     // False when `index` names no device (any more).
@@ -50,7 +52,7 @@ public:
 
     // Percent 0..100 per channel (clamped), for this and every later stream; a playing stream
     // changes loudness at once.
-    void SetVolume(int leftPercent, int rightPercent);
+    void SetVolume(int leftPercent, int rightPercent) override;
 
     // Opens a complete file image held in memory that stays valid while the stream is open. Any
     // stream opened before is closed first, also when this fails.
@@ -67,7 +69,7 @@ public:
     void Close();
 
 private:
-    CAudioPlayer();
+    CAudioKitPlayer();
     bool Install(std::unique_ptr<IPcmSource> source);
 
     std::unique_ptr<QThread> thread_;
