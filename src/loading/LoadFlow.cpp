@@ -5,8 +5,9 @@
 #include "common/Log.h"
 #include "library/AppConfig.h"
 #include "library/EffectRecord.h"
-#include "library/playback/EffectPlayback.h"
+#include "library/playback/WaveResources.h"
 #include "loading/CardFormatConverter.h"
+#include "loading/KeyLimits.h"
 #include "loading/ScaleSamples.h"
 #include "loading/WaveFormat.h"
 
@@ -28,13 +29,8 @@ uint32_t ReadLe32(const uint8_t* p) {
 
 }  // namespace
 
-int KeyTimeLimitSeconds(int key) {
-    static constexpr int kLimits[kKeyCount] = {10, 15, 15, 15};
-    return key >= 1 && key <= kKeyCount ? kLimits[key - 1] : 0;
-}
-
-LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings,
-                        const PlaybackState& effects, int effectId, int key, LoadRequest* request) {
+LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
+                        LoadRequest* request) {
     if (!manager || !manager->IsConnected()) {
         return LoadMessage::NotConnected;
     }
@@ -47,7 +43,7 @@ LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings,
         out.mp3Path = EffectPath(record);
     } else {
         out.builtIn = true;
-        out.resource = FindWaveResource(effects, EffectPath(record));
+        out.resource = FindWaveResource(settings, EffectPath(record));
         if (out.resource.empty()) {
             VQ_LOG("effect %d: no WAVE resource \"%s\"", effectId,
                    qUtf8Printable(EffectPath(record)));
@@ -79,7 +75,7 @@ bool CLoadFlow::Start(const LoadRequest& request) {
         VQ_LOG("a load flow runs once");
         return false;
     }
-    if (KeyTimeLimitSeconds(request.key) == 0 ||
+    if (KeyTimeLimit(request.key) == 0 ||
         (request.builtIn ? request.resource.empty() : request.mp3Path.isEmpty())) {
         VQ_LOG("refused a load into key %d without its audio", request.key);
         return false;
@@ -103,7 +99,7 @@ bool CLoadFlow::Start(const LoadRequest& request) {
         PrepareBuiltIn(request.resource, gain / 100.0);
         return true;
     }
-    if (!decoder_.Start(this, request.mp3Path, KeyTimeLimitSeconds(key_), static_cast<float>(gain),
+    if (!decoder_.Start(this, request.mp3Path, KeyTimeLimit(key_), static_cast<float>(gain),
                         [this](const EventDecoderFinsh& event) { OnDecoderFinished(event); })) {
         // Without a worker no result would ever come, and the dialog cannot be dismissed.
         VQ_LOG("the decoder could not be started for %s", qUtf8Printable(request.mp3Path));
@@ -154,7 +150,7 @@ void CLoadFlow::OnDecoderFinished(const EventDecoderFinsh& event) {
     }
     // Cut by the decoder at the key's limit, or longer than the download takes.
     if (event.truncated || image_.size() > kMaxDownloadBytes) {
-        emit notice(LoadMessage::CapacityNotice, KeyTimeLimitSeconds(key_));
+        emit notice(LoadMessage::CapacityNotice, KeyTimeLimit(key_));
     }
     StartTransfer();
 }

@@ -33,13 +33,6 @@ namespace qv7 {
 
 class CAppConfig;
 class ICommDeviceMgmt;
-struct PlaybackState;
-
-inline constexpr int kKeyCount = 4;
-
-// Longest custom audio, in whole seconds, that key 1..4 takes (A 10, B to D 15); 0 for any other
-// number.
-int KeyTimeLimitSeconds(int key);
 
 // What one load needs, as the load command has found it.
 struct LoadRequest {
@@ -51,11 +44,11 @@ struct LoadRequest {
 };
 
 // The checks of the load command before any dialog opens: a connected card, then the effect of
-// `effectId` (a built-in one with its WAVE resource, found through `effects`). None, with
-// `request` filled, when the load can start; otherwise the message to show (owner: the main
-// window) and no dialog.
-LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings,
-                        const PlaybackState& effects, int effectId, int key, LoadRequest* request);
+// `effectId` (a built-in one with its WAVE resource: FindWaveResource, which needs the settings'
+// module instance). None, with `request` filled, when the load can start; otherwise the message
+// to show (owner: the main window) and no dialog.
+LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
+                        LoadRequest* request);
 
 class CLoadFlow : public QObject {
     Q_OBJECT

@@ -67,10 +67,10 @@ bool SendWindow::OnEvent(SEvent& evt) {
     return SHostWnd::OnEvent(evt);
 }
 
-void LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, const PlaybackState& effects,
-                 int effectId, int key, QWidget* mainWindow) {
+void LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
+                 QWidget* mainWindow) {
     LoadRequest request;
-    const LoadMessage refused = PrepareLoad(manager, settings, effects, effectId, key, &request);
+    const LoadMessage refused = PrepareLoad(manager, settings, effectId, key, &request);
     if (refused != LoadMessage::None) {
         SMessageBox(mainWindow, LoadMessageText(refused), LoadMessageCaption(refused), mb::kOk);
         return;

@@ -56,7 +56,7 @@ private:
 // The load command of an effect's context menu (keys 1..4): PrepareLoad's checks, with their
 // message over `mainWindow`, then SendWindow, modal; a custom effect's dialog is owned by
 // `mainWindow`, a built-in one's by the active window. Returns when the load is over.
-void LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, const PlaybackState& effects,
-                 int effectId, int key, QWidget* mainWindow);
+void LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
+                 QWidget* mainWindow);
 
 }  // namespace qv7

@@ -8,7 +8,6 @@
 #include "common/TestEnvironment.h"
 #include "library/AppConfig.h"
 #include "library/EffectCatalog.h"
-#include "library/playback/PlaybackState.h"
 #include "loading/AudioFixtures.h"
 #include "loading/SendWindow.h"
 #include "toolkit/Application.h"
@@ -69,12 +68,12 @@ TEST(LoadFlowE2eTest, LoadIntoKeyFromTheMenu) {
                                          MakePcmFormat(2, 44100, 16), 20, {"-b", "128"});
     ASSERT_FALSE(long20.isEmpty()) << "lame failed";
 
+    // The first built-in effect is the fixture of fixtures/wave: 1000 samples of 10000.
+    const ModuleInstance module{QStringLiteral("/usr/bin/qv7"), {}};
     CAppConfig settings;  // volume 76 on a first run
-    settings.LoadSettings(data.path(), nullptr);
+    settings.LoadSettings(data.path(), &module);
     ASSERT_TRUE(settings.AddCustomEffect(MakeEffectRecord(kEffectCustom, u"notes", notes)));
     ASSERT_TRUE(settings.AddCustomEffect(MakeEffectRecord(kEffectCustom, u"long", long20)));
-    const std::vector<uint8_t> effect = test::CardWav(std::vector<int16_t>(1000, 10000));
-    const PlaybackState effects = test::FirstEffectIs(effect);
     CDeviceManager unconnected;
     QWidget mainWindow;
     mainWindow.resize(427, 446);
@@ -102,7 +101,7 @@ TEST(LoadFlowE2eTest, LoadIntoKeyFromTheMenu) {
     for (const auto& c : cases) {
         test::ConnectedCard link;
         test::DialogWatcher watcher(false);
-        LoadIntoKey(c.connected ? &link.manager : &unconnected, settings, effects, c.effectId,
+        LoadIntoKey(c.connected ? &link.manager : &unconnected, settings, c.effectId,
                     c.key, &mainWindow);
         if (!c.dialog) {
             EXPECT_FALSE(watcher.dialog.shown) << c.what;  // refused before any dialog

@@ -1,6 +1,5 @@
 #include "loadflow/LoadFlowSupport.h"
 
-#include "library/EffectCatalog.h"
 #include "loading/WaveFormat.h"
 
 #include <QEventLoop>
@@ -54,18 +53,6 @@ LoadOutcome RunLoad(ICommDeviceMgmt& manager, const LoadRequest& request,
         loop.exec();
     }
     return outcome;
-}
-
-PlaybackState FirstEffectIs(const std::vector<uint8_t>& image) {
-    PlaybackState effects;
-    const QString first = QString::fromLatin1(kBuiltinEffects[0].resource);
-    const std::span<const uint8_t> bytes(image);
-    effects.module = [first, bytes](const QString& name) {
-        return name.compare(first, Qt::CaseInsensitive) == 0
-                   ? std::optional<std::span<const uint8_t>>(bytes)
-                   : std::nullopt;
-    };
-    return effects;
 }
 
 CLoadFlow::MasterVolumeReader FixedMaster(int percent) {

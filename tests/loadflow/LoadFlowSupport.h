@@ -2,7 +2,6 @@
 // its end on a connected card.
 #pragma once
 
-#include "library/playback/PlaybackState.h"
 #include "loading/LoadFlow.h"
 
 #include <QByteArray>
@@ -32,10 +31,6 @@ struct LoadOutcome {
 LoadOutcome RunLoad(ICommDeviceMgmt& manager, const LoadRequest& request,
                     CLoadFlow::MasterVolumeReader readMaster,
                     const std::function<void(int sent)>& onProgress = {});
-
-// Built-in effects of which only the first of the catalog has a WAVE resource: `image` (kept
-// by the caller).
-PlaybackState FirstEffectIs(const std::vector<uint8_t>& image);
 
 // A reader that reports `percent` without asking the sound server.
 CLoadFlow::MasterVolumeReader FixedMaster(int percent);

@@ -5,7 +5,6 @@
 #include "HidDevice/DeviceTestSupport.h"
 #include "library/AppConfig.h"
 #include "library/EffectCatalog.h"
-#include "library/playback/PlaybackState.h"
 #include "loading/AudioFixtures.h"
 #include "loading/CardFormatConverter.h"
 
@@ -308,67 +307,55 @@ TEST_F(CustomLoadTest, UndecodableFileSendsNothing) {
 // ---- the checks of the load command -----------------------------------------------------------
 
 TEST(PrepareLoadTest, CardEffectAndResource) {
+    // The first built-in effect has a fixture WAVE resource (fixtures/wave), the others none.
     QTemporaryDir data;
+    const ModuleInstance module{QStringLiteral("/usr/bin/qv7"), {}};
     CAppConfig settings;
-    settings.LoadSettings(data.path(), nullptr);
+    settings.LoadSettings(data.path(), &module);
     ASSERT_TRUE(settings.AddCustomEffect(
         MakeEffectRecord(kEffectCustom, u"mine", QStringLiteral("/music/mine.mp3"))));
-    const std::vector<uint8_t> effect = test::CardWav({1, 2, 3});
-    const PlaybackState effects = test::FirstEffectIs(effect);
-    PlaybackState noModule;
+    CAppConfig noModule;
+    noModule.LoadSettings(QString(), nullptr);
     ConnectedCard link;
     CDeviceManager unconnected;
 
     const struct {
         const char* what;
         ICommDeviceMgmt* manager;
-        const PlaybackState* effects;
+        const CAppConfig* settings;
         int effectId;
         LoadMessage message;
-        bool builtIn;
-        QString mp3Path;
+        QString mp3Path;  // empty: a built-in load
     } cases[] = {
-        {"no manager", nullptr, &effects, kHostFirstId, LoadMessage::NotConnected, false, {}},
-        {"no card", &unconnected, &effects, kHostFirstId, LoadMessage::NotConnected, false, {}},
-        {"built-in", &link.manager, &effects, kHostFirstId, LoadMessage::None, true, {}},
-        {"built-in without resource",
-         &link.manager,
-         &effects,
-         kHostFirstId + 1,
-         LoadMessage::ResourceNotFound,
-         false,
-         {}},
-        {"built-in without module",
-         &link.manager,
-         &noModule,
-         kHostFirstId,
-         LoadMessage::ResourceNotFound,
-         false,
-         {}},
-        {"custom", &link.manager, &effects, kCustomFirstId, LoadMessage::None, false,
+        {"no manager", nullptr, &settings, kHostFirstId, LoadMessage::NotConnected, {}},
+        {"no card", &unconnected, &settings, kHostFirstId, LoadMessage::NotConnected, {}},
+        {"built-in", &link.manager, &settings, kHostFirstId, LoadMessage::None, {}},
+        {"built-in without resource", &link.manager, &settings, kHostFirstId + 1,
+         LoadMessage::ResourceNotFound, {}},
+        {"built-in without module", &link.manager, &noModule, kHostFirstId,
+         LoadMessage::ResourceNotFound, {}},
+        {"custom", &link.manager, &settings, kCustomFirstId, LoadMessage::None,
          QStringLiteral("/music/mine.mp3")},
-        {"no such custom effect",
-         &link.manager,
-         &effects,
-         kCustomFirstId + 1,
-         LoadMessage::ResourceNotFound,
-         false,
-         {}},
+        {"no such custom effect", &link.manager, &settings, kCustomFirstId + 1,
+         LoadMessage::ResourceNotFound, {}},
     };
     for (const auto& c : cases) {
         LoadRequest request;
-        EXPECT_EQ(PrepareLoad(c.manager, settings, *c.effects, c.effectId, 3, &request), c.message)
+        EXPECT_EQ(PrepareLoad(c.manager, *c.settings, c.effectId, 3, &request), c.message)
             << c.what;
         if (c.message != LoadMessage::None) {
             continue;
         }
         EXPECT_EQ(request.key, 3) << c.what;
         EXPECT_EQ(request.volume, kDefaultVolume) << c.what;
-        EXPECT_EQ(request.builtIn, c.builtIn) << c.what;
+        EXPECT_EQ(request.builtIn, c.mp3Path.isEmpty()) << c.what;
         EXPECT_EQ(request.mp3Path, c.mp3Path) << c.what;
-        if (c.builtIn) {
-            EXPECT_EQ(request.resource.data(), effect.data()) << c.what;
-            EXPECT_EQ(request.resource.size(), effect.size()) << c.what;
+        if (request.builtIn) {
+            ASSERT_EQ(request.resource.size(), 2044u) << c.what;
+            EXPECT_EQ(test::SamplesOf(QByteArray(
+                          reinterpret_cast<const char*>(request.resource.data()), 2044)),
+                      std::vector<int16_t>(1000, 10000))
+                << c.what;
         }
     }
 }
