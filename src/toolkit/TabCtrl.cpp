@@ -50,14 +50,7 @@ STabCtrl::STabCtrl(QWidget* parent) : SWindow(parent) {
 
 bool STabCtrl::OnAttribute(const QString& name, const QString& value, bool loading) {
     int v = 0;
-    const auto setInt = [&](int* target) {
-        if (!ParseLength(value, &v) || v < 0) {
-            SetAttributeError(QStringLiteral("not a length >= 0"));
-            return false;
-        }
-        *target = v;
-        return true;
-    };
+    const auto setInt = [&](int* target) { return ParseLengthAttr(value, target, 0); };
     if (name == u"tabAlign") {
         const QString t = value.trimmed().toLower();
         if (t != u"top" && t != u"left") {
@@ -86,8 +79,7 @@ bool STabCtrl::OnAttribute(const QString& name, const QString& value, bool loadi
         return ParseSkinAttr(value, &m_interSkin);
     }
     if (name == u"curSel") {
-        if (!ParseInt(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
+        if (!ParseIntAttr(value, &v)) {
             return false;
         }
         m_wantSel = v;

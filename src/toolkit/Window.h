@@ -16,6 +16,7 @@
 
 #include "toolkit/Events.h"
 #include "toolkit/Layout.h"
+#include "toolkit/Values.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,6 +25,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <climits>
+
+#include <functional>
 #include <memory>
 
 namespace pugi {
@@ -166,6 +170,8 @@ public:
     T* FindChildByID2(int id, int depth = -1) const {
         return qobject_cast<T*>(FindChildByID(id, depth));
     }
+    // The first child (breadth first, at most `depth` levels down, -1: all) that `match` accepts.
+    SWindow* FindChild(const std::function<bool(const SWindow*)>& match, int depth = -1) const;
     SHostWnd* GetHostWnd() const;
     // Inserts `child` (taking ownership) at `index` (-1: last).
     void InsertChild(SWindow* child, int index = -1);
@@ -191,6 +197,10 @@ protected:
     // Resolves a skin attribute value; false (with the reason set) when there is no such skin.
     bool ParseSkinAttr(const QString& value, std::shared_ptr<SSkinObj>* out);
     bool ParseColorAttr(const QString& value, QColor* out);
+    // A number within [min, max] into `*out`; false (unchanged, the reason set) otherwise.
+    bool ParseIntAttr(const QString& value, int* out, int min = INT_MIN, int max = INT_MAX);
+    // A length or coordinate (within +-kMaxLength) of at least `min`.
+    bool ParseLengthAttr(const QString& value, int* out, int min = -kMaxLength);
 
     // Called with the old and new state bits; raises kEvtStateChanged.
     virtual void OnStateChanged(unsigned oldState, unsigned newState);
