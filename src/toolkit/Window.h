@@ -20,6 +20,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMargins>
 #include <QString>
@@ -93,6 +94,11 @@ public:
     // AttributeError() says why.
     bool SetAttribute(const QString& name, const QString& value, bool loading = false);
     const QString& AttributeError() const { return m_attrError; }
+    // Attributes the program declared its own (SApplication::AddUserAttribute), as written.
+    QString GetUserAttribute(const QString& name) const { return m_userAttrs.value(name); }
+    void SetUserAttribute(const QString& name, const QString& value) {
+        m_userAttrs.insert(name, value);
+    }
 
     // ---- building from markup
     // Applies the element's attributes (defaults, classes, own) and text, and creates its
@@ -261,6 +267,7 @@ private:
     QSize m_laidOutSize{-1, -1};
     bool m_relayoutQueued = false;
     QString m_attrError;
+    QHash<QString, QString> m_userAttrs;
     SEventSet m_events;
     int m_data = 0;
 };
