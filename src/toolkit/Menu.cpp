@@ -360,9 +360,8 @@ void SMenu::ReadItems(const SXmlDoc& doc, const pugi::xml_node& parent, QMenu* i
         }
         if (!icon.isEmpty() && app) {
             const SResName n = SplitResName(icon, u"icon");
-            QIcon qicon = n.type == u"icon"
-                              ? app->Resources().Icon(icon)
-                              : QIcon(QPixmap::fromImage(app->Resources().Image(icon)));
+            QIcon qicon = n.type == u"img" ? QIcon(QPixmap::fromImage(app->Resources().Image(icon)))
+                                           : app->Resources().Icon(icon);
             if (qicon.isNull()) {
                 VQ_LOG("menu icon %s not found (%s)", qPrintable(icon), qPrintable(doc.Locate(el)));
             }

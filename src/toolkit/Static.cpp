@@ -75,8 +75,8 @@ bool SIconWnd::OnAttribute(const QString& name, const QString& value, bool loadi
             return true;
         }
         const SResName n = SplitResName(m_src, u"icon");
-        QPixmap pixmap = n.type == u"icon" ? app->Resources().IconPixmap(m_src, m_iconSize)
-                                           : QPixmap::fromImage(app->Resources().Image(m_src));
+        QPixmap pixmap = n.type == u"img" ? QPixmap::fromImage(app->Resources().Image(m_src))
+                                          : app->Resources().IconPixmap(m_src, m_iconSize);
         if (pixmap.isNull()) {
             SetAttributeError(QStringLiteral("no image %1").arg(m_src));
             return false;
