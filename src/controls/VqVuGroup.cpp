@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
+#include "common/Log.h"
 #include "controls/IVuLevelSource.h"
 #include "controls/VqVumeter.h"
 
 VqVuGroup::VqVuGroup(QWidget* parent) : SWindow(parent) {
     SetObjectClass(QStringLiteral("vqvugroup"));
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(m_timer.interval()); });
 }
 
 VqVuGroup::~VqVuGroup() {
-    m_timer.stop();
+    StopTicks();
     ZeroMeters();
 }
 
@@ -32,41 +31,55 @@ void VqVuGroup::CollectMeters() {
     m_levels.assign(m_meters.size(), 0);
 }
 
-void VqVuGroup::SetLevelSource(IVuLevelSource* source) {
+bool VqVuGroup::SetLevelSource(IVuLevelSource* source) {
     m_pLevelSource = source;
     if (!source) {
-        m_timer.stop();
+        StopTicks();
         ZeroMeters();
-        return;
+        return true;
     }
-    if (!m_timer.isActive()) {
-        ScheduleTick();
+    if (m_tickHost) {
+        return true;
     }
+    qv7::SHostWnd* host = GetHostWnd();
+    if (!host) {
+        VQ_LOG("the level meter group \"%s\" is in no host window: its meters are not updated",
+               qPrintable(GetName()));
+        return false;
+    }
+    host->RegisterTimelineHandler(this);
+    m_tickHost = host;
+    return true;
+}
+
+void VqVuGroup::StopTicks() {
+    if (m_tickHost) {
+        m_tickHost->UnregisterTimelineHandler(this);
+    }
+    m_tickHost = nullptr;
 }
 
 void VqVuGroup::Tick(int elapsedMs) {
-    if (m_clock.Advance(elapsedMs)) {
-        const bool active = m_pLevelSource && m_pLevelSource->IsActive() != 0;
-        switch (m_clock.Poll(active, !m_meters.isEmpty())) {
-            case qv7::VuPollClock::Action::CopyLevels: {
-                const int filled = m_pLevelSource->GetLevels(m_levels);
-                const int count = std::clamp(filled, 0, static_cast<int>(m_levels.size()));
-                for (int i = 0; i < count; ++i) {
-                    if (m_meters[i]) {
-                        m_meters[i]->SetValue(m_levels[static_cast<size_t>(i)]);
-                    }
-                }
-                break;
-            }
-            case qv7::VuPollClock::Action::ZeroMeters:
-                ZeroMeters();
-                break;
-            case qv7::VuPollClock::Action::Retry:
-                break;
-        }
+    if (!m_clock.Advance(elapsedMs)) {
+        return;
     }
-    if (m_pLevelSource) {
-        ScheduleTick();
+    const bool active = m_pLevelSource && m_pLevelSource->IsActive() != 0;
+    switch (m_clock.Poll(active, !m_meters.isEmpty())) {
+        case qv7::VuPollClock::Action::CopyLevels: {
+            const int filled = m_pLevelSource->GetLevels(m_levels);
+            const int count = std::clamp(filled, 0, static_cast<int>(m_levels.size()));
+            for (int i = 0; i < count; ++i) {
+                if (m_meters[i]) {
+                    m_meters[i]->SetValue(m_levels[static_cast<size_t>(i)]);
+                }
+            }
+            break;
+        }
+        case qv7::VuPollClock::Action::ZeroMeters:
+            ZeroMeters();
+            break;
+        case qv7::VuPollClock::Action::Retry:
+            break;
     }
 }
 
@@ -76,8 +89,4 @@ void VqVuGroup::ZeroMeters() {
             meter->SetValue(0);
         }
     }
-}
-
-void VqVuGroup::ScheduleTick() {
-    m_timer.start(std::max(m_clock.Countdown(), qv7::VuPollClock::kTickMs));
 }

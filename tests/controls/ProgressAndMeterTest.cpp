@@ -10,7 +10,9 @@
 #include "controls/VqProgress.h"
 #include "controls/VqVuGroup.h"
 #include "controls/VqVumeter.h"
+#include "toolkit/HostWnd.h"
 #include "toolkit/Window.h"
+#include "toolkit/XmlDoc.h"
 
 namespace {
 
@@ -44,17 +46,24 @@ private:
 
 private slots:
     void init() {
-        m_root.reset();
+        m_host.reset();
         m_app.reset();
         m_app = std::make_unique<qv7::test::ControlsApp>();
         m_app->AddSolidSkin(QStringLiteral("trough"), QSize(4, 4), {kTrough});
         m_app->AddSolidSkin(QStringLiteral("bar"), QSize(4, 4), {kBar});
-        m_root = std::make_unique<qv7::SWindow>();
-        m_root->setGeometry(0, 0, 300, 200);
+        // In a host window, whose animation ticks the groups take.
+        qv7::SXmlDoc doc;
+        QVERIFY(doc.ParseString(QStringLiteral(R"(<SOUI name="meters" width="300" height="200"/>)"),
+                                QStringLiteral("meters")));
+        m_host = std::make_unique<qv7::SHostWnd>();
+        QVERIFY(m_host->CreateFromDoc(doc));
+        m_root = m_host->GetRoot();
+        QVERIFY(m_root);
     }
 
     void cleanup() {
-        m_root.reset();
+        m_host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_app.reset();
     }
 
@@ -107,8 +116,10 @@ private slots:
 
         FakeLevels source;
         source.levels = {10, 20, 80, 99};
-        group->SetLevelSource(&source);
+        QVERIFY(group->SetLevelSource(&source));
         QVERIFY(group->IsTicking());
+        // Driven by hand from here on: the host's own ticks go to another handler.
+        m_host->UnregisterTimelineHandler(group);
         Meter("nested")->SetValue(7);
         Meter("plain")->SetValue(7);
 
@@ -168,18 +179,37 @@ private slots:
         QCOMPARE(Meter("m3")->GetValue(), 0);
     }
 
-    void AttachedSourceIsPolledByTheGroupsOwnTicks() {
+    void AttachedSourceIsPolledByTheHostsTicks() {
         auto* group = qobject_cast<VqVuGroup*>(m_root->CreateChildren(QStringLiteral(
             R"(<vqvugroup pos="0,0" size="50,50"><vqvumeter name="m1" pos="0,0" size="10,50"/>
                </vqvugroup>)")));
         QVERIFY(group);
         FakeLevels source;
         source.levels = {42};
-        group->SetLevelSource(&source);
+        QVERIFY(group->SetLevelSource(&source));
         QTRY_COMPARE(Meter("m1")->GetValue(), 42);
         source.levels = {17};
         QTRY_COMPARE(Meter("m1")->GetValue(), 17);
-        group->SetLevelSource(nullptr);
+
+        // Destroyed, it gives the host's ticks back.
+        m_root->DestroyChild(group);  // leaves the host at once, is deleted later
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int calls = source.calls;
+        QTest::qWait(50);  // host ticks would reach a dead group now
+        QCOMPARE(source.calls, calls);
+    }
+
+    void GroupOutsideAHostIsNotTicked() {
+        qv7::SWindow loose;
+        auto* group = qobject_cast<VqVuGroup*>(loose.CreateChildren(QStringLiteral(
+            R"(<vqvugroup name="loose"><vqvumeter name="m1" pos="0,0" size="10,50"/></vqvugroup>)")));
+        QVERIFY(group);
+        FakeLevels source;
+        source.levels = {33};
+        QVERIFY(!group->SetLevelSource(&source));
+        QVERIFY(!group->IsTicking());
+        group->Tick();  // ticks by hand still work
+        QCOMPARE(loose.FindChildByName2<qv7::SProgress>(QStringLiteral("m1"))->GetValue(), 33);
     }
 
     void GroupWithoutMetersAsksForNoLevels() {
@@ -197,7 +227,8 @@ private slots:
 
 private:
     std::unique_ptr<qv7::test::ControlsApp> m_app;
-    std::unique_ptr<qv7::SWindow> m_root;
+    std::unique_ptr<qv7::SHostWnd> m_host;
+    qv7::SWindow* m_root = nullptr;
 };
 
 QTEST_MAIN(ProgressAndMeterTest)
