@@ -1,5 +1,6 @@
 // CEffectPanel: the program's panel of the main window, the effect board (ui/UIEventHandler.h),
-// as the main window sees it (IMainPanel).
+// as the main window sees it (IMainPanel), with the load dialog of the loading subsystem wired
+// to its "load into key" commands.
 #pragma once
 
 #include "app/MainPanel.h"
@@ -15,9 +16,8 @@ class CEffectPanel final : public IMainPanel {
 public:
     explicit CEffectPanel(const QString& layoutName) : handler_(layoutName) {}
 
-    void InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKeys& hotkeys) override {
-        handler_.InitPanel(mainWindow, context, hotkeys);
-    }
+    // Wires the load dialog (over `mainWindow`, on the context's card) and builds the board.
+    void InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKeys& hotkeys) override;
     bool OnEvent(SEvent& evt) override { return handler_.OnEvent(evt); }
     void OnCommand(int id) override { handler_.OnCommand(id); }
     void OnHotKey(int effectId) override { handler_.OnHotKey(effectId); }
@@ -33,8 +33,6 @@ private:
 };
 
 // The panel factory of the program's main windows.
-inline std::unique_ptr<IMainPanel> CreateEffectPanel(const QString& layoutName) {
-    return std::make_unique<CEffectPanel>(layoutName);
-}
+std::unique_ptr<IMainPanel> CreateEffectPanel(const QString& layoutName);
 
 }  // namespace qv7

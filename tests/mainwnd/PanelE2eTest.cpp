@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace qv7::e2e {
@@ -43,7 +44,7 @@ class PanelE2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
-        program_ = std::make_unique<Program>(DataHome());
+        program_ = std::make_unique<Program>(DataHome(), Arguments());
         window_ = program_->WaitForMainWindow();
         ASSERT_FALSE(window_.isEmpty());
         // The hotkeys of a first start (keypad 1..8) need Num Lock on.
@@ -55,6 +56,7 @@ protected:
             EXPECT_EQ(program_->Finish(), 0);
         }
     }
+    virtual QStringList Arguments() { return {}; }
     QString DataHome() const { return home_.path() + QStringLiteral("/share"); }
     QString SettingsText() const {
         QFile file(DataHome() + QStringLiteral("/BriveloQv7/qv2enconfig.ini"));
@@ -64,6 +66,23 @@ protected:
         const QByteArray bytes = file.readAll();
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
                                   bytes.size() / 2);
+    }
+    // A visible window of the program besides the main window (a menu, a dialog), once one
+    // shows; empty if none does within `ms`.
+    QString WaitForOtherWindow(int ms = 15000) {
+        QString other;
+        WaitFor(
+            [&] {
+                for (const QString& w : VisibleWindows(program_->Pid())) {
+                    if (w != window_ && Geometry(w).width() > 64) {
+                        other = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return other;
     }
     // Moves the pointer off the window, so that no hover picture hides what the test looks for.
     void PointerAway() { Shell(QStringLiteral("xdotool mousemove 5 790")); }
@@ -130,17 +149,8 @@ TEST_F(PanelE2eTest, SpaceStopsWhileHotKeysAreOn) {
 
 TEST_F(PanelE2eTest, EffectMenuShowsOnARightClick) {
     Click(window_, kFirstHostButton, 3);
-    QString menu;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const QString& w : VisibleWindows(program_->Pid())) {
-            const QRect r = Geometry(w);
-            if (w != window_ && r.width() > 64 && r.height() > 40) {
-                menu = w;
-                return true;
-            }
-        }
-        return false;
-    }));
+    const QString menu = WaitForOtherWindow();
+    ASSERT_FALSE(menu.isEmpty());
     QThread::msleep(300);
     Screenshot(QStringLiteral("effect-menu"));
     Shell(QStringLiteral("xdotool key Escape"));
@@ -192,6 +202,63 @@ TEST_F(PanelE2eTest, KeypadOnePlaysUnderAnotherWindowUntilTheSwitchIsOff) {
     }
     other.terminate();
     other.waitForFinished(5000);
+}
+
+// The program with the virtual card in a folder of the test (plugged when the test says so).
+class LoadE2eTest : public PanelE2eTest {
+protected:
+    QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
+    QStringList Arguments() override {
+        QDir().mkpath(CardDir());
+        if (Plugged()) {
+            QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly);
+        }
+        return {QStringLiteral("--virtual-card"), CardDir()};
+    }
+    virtual bool Plugged() const { return true; }
+
+    // The first host effect's menu, "Save to device", then the key's item.
+    void ChooseLoadInto(int key) {
+        Click(window_, kFirstHostButton, 3);
+        ASSERT_FALSE(WaitForOtherWindow().isEmpty()) << "the effect menu did not show";
+        QString keys = QStringLiteral("Down Right");
+        for (int i = 1; i < key; ++i) {
+            keys += QStringLiteral(" Down");
+        }
+        Shell(QStringLiteral("xdotool key --delay 150 %1 Return").arg(keys));
+    }
+};
+
+class UnpluggedLoadE2eTest : public LoadE2eTest {
+protected:
+    bool Plugged() const override { return false; }
+};
+
+TEST_F(LoadE2eTest, KeyBTakesTheEffectFromItsMenu) {
+    ChooseLoadInto(2);
+    const QString stored = CardDir() + QStringLiteral("/key2.wav");
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(stored).size() > 400000; }, 60000))
+        << "key B did not get the effect";
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(4), QByteArray("RIFF"));
+    for (const char* other : {"key1.wav", "key3.wav", "key4.wav"}) {
+        EXPECT_FALSE(QFileInfo::exists(CardDir() + u'/' + QLatin1String(other))) << other;
+    }
+}
+
+TEST_F(UnpluggedLoadE2eTest, WithoutTheCardTheUserIsToldSo) {
+    ChooseLoadInto(1);
+    QString box;
+    ASSERT_TRUE(WaitFor([&] {
+        box = WaitForOtherWindow(500);
+        return !box.isEmpty() && Geometry(box).width() > 200;  // not the menu
+    })) << "no message came";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("not-connected"));
+    Shell(QStringLiteral("xdotool key Return"));
+    EXPECT_TRUE(WaitFor([&] { return !VisibleWindows(program_->Pid()).contains(box); }));
+    EXPECT_FALSE(QFileInfo::exists(CardDir() + QStringLiteral("/key1.wav")));
 }
 
 }  // namespace
