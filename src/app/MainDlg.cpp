@@ -39,6 +39,10 @@ CMainDlg::CMainDlg(const QString& layoutName, CAppContext& context,
     hotkeyService_->SetPressHandler([this](int id) { OnHotKeyPressed(id); });
     trayRetry_.setInterval(kTrayRetryMs);
     connect(&trayRetry_, &QTimer::timeout, this, [this] {
+        if (!IsWindow()) {
+            trayRetry_.stop();
+            return;
+        }
         AddTrayIcon();
         if (trayIcon_.IsCreated()) {
             VQ_LOG("a notification area appeared: the tray icon is there now");
@@ -179,14 +183,14 @@ void CMainDlg::OnCommand(int id, int code) {
         case cmd::kEnglish:
             SwitchLanguage(id - cmd::kChinese);
             break;
-        case 100:
-        case 101:
-        case 102:
-        case 103:
-        case 5222:
-        case 5223:
-        case 5230:
-        case 5231:
+        case kCmdLoadKeyA:
+        case kCmdLoadKeyA + 1:
+        case kCmdLoadKeyA + 2:
+        case kCmdLoadKeyD:
+        case kCmdSetHotKey:
+        case kCmdDeleteHotKey:
+        case kCmdRenameCustom:
+        case kCmdDeleteCustom:
             if (panel_) {
                 panel_->OnCommand(id);
             }
