@@ -1,0 +1,45 @@
+// Playing one effect at a time on the card's playback device.
+//
+// All on the UI thread. The player (config.player) is made on first use, on the first output
+// device whose name contains "BRIVELO QV7 Audio" (else the default output), once per run: a card
+// attached later is not picked up until the program restarts. A new effect replaces the one
+// playing. A successful start sets config.playingLength (ms) and config.playingStart (TickCount
+// just before). Failures return false with the message the caller shows in `message` (None: show
+// nothing). The volume is the settings' (CAppConfig::SetVolume applies changes to the player).
+#pragma once
+
+#include "library/AppConfig.h"
+#include "library/playback/PlaybackMessages.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qv7 {
+
+// Substring of the name of the card's playback device (case-sensitive).
+inline const char* const kCardOutputName = "BRIVELO QV7 Audio";
+
+// True when a player exists afterwards.
+bool EnsurePlayer(CAppConfig& config);
+
+// Plays the built-in effect `name` (a WAVE resource). A null name or no module instance fails
+// without a message; an empty name is a resource not found.
+bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage* message);
+
+// Plays the custom effect at `path` (MP3, or WAV).
+bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* message);
+
+// Stops and closes the stream and clears the playing length and start; nothing without a player.
+void StopPlayback(CAppConfig& config);
+
+// What the progress bar shows at tick `now`: elapsed against length while the effect plays.
+// Once the effect's time has run out, the playing length and start are cleared to 0.
+struct PlayingProgress {
+    bool playing = false;
+    uint32_t elapsedMs = 0;
+    uint32_t lengthMs = 0;
+};
+PlayingProgress UpdatePlayingProgress(CAppConfig& config, uint32_t now);
+
+}  // namespace qv7

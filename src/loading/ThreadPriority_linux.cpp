@@ -1,0 +1,24 @@
+#include "loading/ThreadPriority.h"
+
+#include "common/Log.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace qv7 {
+
+void LowerCurrentThreadPriority() {
+    // On Linux the nice value belongs to the thread, so this leaves the rest of the process alone.
+    const pid_t tid = ::gettid();
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+    if (errno == 0 && ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice + 5) == 0) {
+        return;
+    }
+    VQ_LOG("cannot lower the thread priority: %s", std::strerror(errno));
+}
+
+}  // namespace qv7

@@ -1,0 +1,160 @@
+// Effects played for real through a private PulseAudio server, recorded from the sinks'
+// monitors; the built-in effect is the fixture wave/TONE.wav. Built twice: with the card's sink
+// present, and (QV7_NO_CARD_SINK) without it.
+#include "common/ModuleInstance.h"
+#include "common/TestEnvironment.h"
+#include "library/playback/EffectPlayback.h"
+#include "library/playback/Tick.h"
+#include "loading/AudioFixtures.h"
+#include "loading/MasterVolume.h"
+#include "playback/MonitorRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cmath>
+
+namespace qv7 {
+namespace {
+
+constexpr double kAmplitude = 0.5;
+
+class PlaybackE2eTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        module_ = new ModuleInstance;
+        config_ = new CAppConfig;
+        config_->LoadSettings(QString(), module_);
+    }
+    static void TearDownTestSuite() {
+        delete config_;  // releases the player
+        delete module_;
+    }
+
+    struct Heard {
+        double card = 0;
+        double fallback = 0;
+    };
+
+    // Plays through `play` while both monitors record, until the effect's time has run out.
+    template <typename Play>
+    Heard PlayAndRecord(Play play, uint32_t lengthMs) {
+        const QString dir = dir_.path();
+        const bool card = qEnvironmentVariableIsEmpty("QV7_NO_CARD_SINK");
+        std::optional<test::MonitorRecorder> cardRecorder;
+        if (card) {
+            cardRecorder.emplace(QStringLiteral("brivelo_qv7"), dir + QStringLiteral("/card.raw"));
+        }
+        test::MonitorRecorder defaultRecorder(QStringLiteral("default_out"),
+                                              dir + QStringLiteral("/default.raw"));
+        EXPECT_TRUE(defaultRecorder.WaitUntilRecording());
+        if (cardRecorder) {
+            EXPECT_TRUE(cardRecorder->WaitUntilRecording());
+        }
+        PlaybackMessage message = PlaybackMessage::None;
+        const uint32_t before = TickCount();
+        EXPECT_TRUE(play(&message));
+        std::printf("play returned after %u ms\n", TickCount() - before);
+        EXPECT_EQ(message, PlaybackMessage::None);
+        EXPECT_NEAR(config_->playingLength, lengthMs, 60);
+        while (UpdatePlayingProgress(*config_, TickCount()).playing) {
+            QThread::msleep(20);
+        }
+        QThread::msleep(400);  // the device's latency
+        Heard heard;
+        heard.fallback = test::SoundingRms(defaultRecorder.Stop());
+        if (cardRecorder) {
+            heard.card = test::SoundingRms(cardRecorder->Stop());
+        }
+        std::printf("heard: card RMS %.1f, default RMS %.1f\n", heard.card, heard.fallback);
+        return heard;
+    }
+
+    Heard PlayTone() {
+        return PlayAndRecord(
+            [](PlaybackMessage* m) {
+                return PlayResourceEffect(*config_, QStringLiteral("tone"), m);
+            },
+            800);
+    }
+
+    QTemporaryDir dir_;
+    static inline ModuleInstance* module_ = nullptr;
+    static inline CAppConfig* config_ = nullptr;
+};
+
+const double kFullRms = kAmplitude * 32767 / std::sqrt(2.0);
+
+#ifndef QV7_NO_CARD_SINK
+
+TEST_F(PlaybackE2eTest, EffectReachesTheCardNotTheDefaultOutput) {
+    config_->SetVolume(100);
+    const Heard heard = PlayTone();
+    EXPECT_NEAR(heard.card, kFullRms, kFullRms * 0.1);
+    EXPECT_EQ(heard.fallback, 0);
+}
+
+TEST_F(PlaybackE2eTest, VolumeFiftyIsHalfTheLevelOfHundred) {
+    config_->SetVolume(100);
+    const double full = PlayTone().card;
+    config_->SetVolume(50);
+    const double half = PlayTone().card;
+    config_->SetVolume(100);
+    ASSERT_GT(full, 0);
+    ASSERT_GT(half, 0);
+    EXPECT_NEAR(20 * std::log10(half / full), 20 * std::log10(0.5), 1.0);
+}
+
+TEST_F(PlaybackE2eTest, Mp3FileIsDecodedWhilePlayingOnTheCard) {
+    const QString mp3 = test::MakeMp3(QDir(dir_.path()), "tone.mp3", MakePcmFormat(2, 44100, 16),
+                                      1.0, {"-b", "192"}, 1000);
+    ASSERT_FALSE(mp3.isEmpty());
+    config_->SetVolume(100);
+    const Heard heard =
+        PlayAndRecord([&](PlaybackMessage* m) { return PlayFileEffect(*config_, mp3, m); }, 1000);
+    // The tone's left channel at full amplitude and right at half mix to 3/4 on the mono monitor.
+    EXPECT_NEAR(heard.card, kFullRms * 0.75, kFullRms * 0.1);
+    EXPECT_EQ(heard.fallback, 0);
+}
+
+TEST_F(PlaybackE2eTest, MasterVolumeIsTheDefaultSinksVolume) {
+    for (const auto& [setting, percent] : {std::pair{"50%", 51}, {"100%", 100}, {"0%", 0}}) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("pactl"),
+                                    {"set-sink-volume", "@DEFAULT_SINK@", setting}),
+                  0);
+        const MasterVolumeReading reading = ReadMasterVolume();
+        ASSERT_TRUE(reading.ok) << reading.error;
+        EXPECT_EQ(reading.percent, percent) << setting;
+    }
+    QProcess::execute(QStringLiteral("pactl"), {"set-sink-volume", "@DEFAULT_SINK@", "100%"});
+}
+
+#else
+
+TEST_F(PlaybackE2eTest, WithoutTheCardEffectsGoToTheDefaultOutput) {
+    config_->SetVolume(100);
+    const Heard heard = PlayTone();
+    EXPECT_NEAR(heard.fallback, kFullRms, kFullRms * 0.1);
+}
+
+#endif
+
+}  // namespace
+}  // namespace qv7
+
+int main(int argc, char** argv) {
+    std::vector<std::string> options{"--no-x"};
+    if (!qEnvironmentVariableIsEmpty("QV7_NO_CARD_SINK")) {
+        options.push_back("--no-card-sink");
+    }
+    // Before any Qt Multimedia call: it never finds a server that starts later.
+    qv7test::TestEnvironment env(options);
+    if (!env.ok()) {
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
