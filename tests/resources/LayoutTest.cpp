@@ -58,50 +58,6 @@ TEST(LayoutTest, HostWindowsHaveTheirSizeAndKind) {
     }
 }
 
-// The named-id table that the toolkit is given, and where each name appears.
-struct NamedId {
-    const char* name;
-    int id;
-    std::vector<const char*> layouts;
-};
-
-const std::vector<NamedId>& NamedIds() {
-    static const std::vector<NamedId> table = {
-        {"_name_start", 65535, {}},
-        {"btnCancel", 65548, {"XML_INPUTDLG", "XML_HOTKEYDLG"}},
-        {"btnOK", 1, {"XML_INPUTDLG", "XML_HOTKEYDLG"}},
-        {"btnSwitch", 65553, {"XML_MSGBOX"}},
-        {"btn_close",
-         65537,
-         {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH", "XML_INPUTDLG", "XML_HOTKEYDLG"}},
-        {"btn_mood_stop", 7101, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"button1st", 65554, {"XML_MSGBOX"}},
-        {"button2nd", 65555, {"XML_MSGBOX"}},
-        {"button3rd", 65556, {"XML_MSGBOX"}},
-        {"chk_enable_hotkey", 7102, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"main_wnd", 65536, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"mood_animal", 65544, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"mood_custom", 65545, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"mood_effect", 65559, {"XML_SENDDATA"}},
-        {"mood_favorite", 65541, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"mood_hotkey", 65540, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"mood_human", 65543, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"mood_zonghe", 65542, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"moodwnd", 65538, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"moodwndtab", 65539, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"msgicon", 65551, {"XML_MSGBOX"}},
-        {"msgtext", 65552, {"XML_MSGBOX"}},
-        {"msgtitle", 65550, {"XML_MSGBOX"}},
-        {"progress_mood_play", 65546, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"slider_mood_volume", 3325, {"XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH"}},
-        {"txt_hotkey_input", 65558, {"XML_HOTKEYDLG"}},
-        {"txt_input", 65549, {"XML_INPUTDLG"}},
-        {"txt_tip", 65557, {"XML_TOOLTIP"}},
-        {"txt_title", 65547, {"XML_INPUTDLG", "XML_HOTKEYDLG"}},
-    };
-    return table;
-}
-
 TEST(LayoutTest, EveryNameOfTheIdTableAppearsWhereTheProgramLooksForIt) {
     ASSERT_EQ(NamedIds().size(), 29u);
     for (const NamedId& entry : NamedIds()) {

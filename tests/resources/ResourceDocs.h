@@ -35,6 +35,15 @@ const std::map<std::string, pugi::xml_node>& StyleClasses();
 // The unnamed context of translator:en: source -> translation.
 const std::map<std::string, std::string>& EnglishTable();
 
+// The named-id table the toolkit is given (29 entries, sorted by name), with the layouts in
+// which the program looks for each name.
+struct NamedId {
+    const char* name;
+    int id;
+    std::vector<const char*> layouts;
+};
+const std::vector<NamedId>& NamedIds();
+
 // Every element of a document, in document order.
 std::vector<pugi::xml_node> AllElements(const pugi::xml_node& root);
 

@@ -2,6 +2,7 @@
 
 #include "imagegen/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>

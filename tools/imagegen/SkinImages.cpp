@@ -5,6 +5,8 @@
 #include "imagegen/PngEncoder.h"
 #include "imagegen/Raster.h"
 
+#include <cmath>
+
 namespace qv7::imagegen {
 namespace {
 
@@ -71,12 +73,12 @@ void PaintProBackgroundPlain(Canvas& c, const Cell& cell) {
     PaintMainWindow(c, cell, kPro, kProLight, false);
 }
 
-// Dialog background: a dark title band of 30 rows with a red line under it (the nine-patch
-// keeps the top 31 rows), then the white body.
+// Dialog background: a dark title band of 30 rows whose last row is a red line (the nine-patch
+// keeps the top 31 rows; the dialogs' bodies start at row 30), then the white body.
 void PaintDialogBackground(Canvas& c, const Cell& cell) {
     c.Fill(RoundedRect(0, 0, cell.w, cell.h, 0), Solid(kDialogBody));
-    c.Fill(RoundedRect(0, 0, cell.w, 30, 0), VerticalGradient(0, kCaptionTop, 30, kCaptionBottom));
-    c.Fill(RoundedRect(0, 30, cell.w, 1, 0), Solid(kAccent));
+    c.Fill(RoundedRect(0, 0, cell.w, 29, 0), VerticalGradient(0, kCaptionTop, 29, kCaptionBottom));
+    c.Fill(RoundedRect(0, 29, cell.w, 1, 0), Solid(kAccent));
 }
 
 // ---- caption buttons ----------------------------------------------------------------------

@@ -1,0 +1,83 @@
+#include "toolkit/HostDialog.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/Window.h"
+
+#include <QApplication>
+
+namespace qv7 {
+
+SHostDialog::SHostDialog(const QString& layoutName) : SHostWnd(layoutName) {}
+
+SHostDialog::~SHostDialog() = default;
+
+int SHostDialog::DoModal(QWidget* owner) {
+    SApplication* app = SApplication::Instance();
+    if (!app || m_inModal) {
+        return -1;
+    }
+    if (!owner) {
+        owner = QApplication::activeWindow();
+    }
+    // A window made before (CreateFromDoc) keeps what its init handler did, EndDialog included.
+    const bool created = IsWindow();
+    if (!created) {
+        m_ended = false;
+        m_result = kIdCancel;
+    }
+    m_inModal = true;
+    if (!created && !Create(owner)) {
+        m_inModal = false;
+        return -1;
+    }
+    if (!m_ended && IsWindow()) {
+        Widget()->setWindowModality(Qt::ApplicationModal);
+        SMessageLoop loop;
+        m_loop = &loop;
+        app->PushLoop(&loop);
+        ShowWindow(sw::kShowNormal);
+        loop.Run();
+        app->PopLoop(&loop);
+        m_loop = nullptr;
+    }
+    m_inModal = false;
+    DestroyWindow();
+    m_ended = false;
+    return m_result;
+}
+
+void SHostDialog::EndDialog(int code) {
+    m_result = code;
+    m_ended = true;
+    if (m_loop) {
+        m_loop->Quit(code);
+    }
+}
+
+void SHostDialog::OnClose() {
+    EndDialog(kIdCancel);
+}
+
+void SHostDialog::OnCommand(int id, int code) {
+    if (code == 0 && (id == kIdOk || id == kIdCancel)) {
+        EndDialog(id);
+    }
+}
+
+bool SHostDialog::OnEvent(SEvent& evt) {
+    if (evt.Id() != kEvtCmd) {
+        return false;
+    }
+    const QString& name = evt.NameFrom();
+    if (evt.IdFrom() == kIdOk || name == u"btnOK") {
+        EndDialog(kIdOk);
+        return true;
+    }
+    if (evt.IdFrom() == kIdCancel || name == u"btnCancel" || name == u"btn_close") {
+        EndDialog(kIdCancel);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace qv7

@@ -1,0 +1,233 @@
+#include "toolkit/ResourceCatalogue.h"
+
+#include "common/Log.h"
+#include "toolkit/XmlDoc.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QResource>
+
+#include <map>
+#include <memory>
+
+namespace qv7 {
+namespace {
+
+// Process-wide store of WAVE bytes that could not be handed out in place. Entries are never
+// removed, so pointers into them stay valid until exit.
+struct WaveStore {
+    std::mutex mutex;
+    std::map<QString, std::unique_ptr<QByteArray>> data;
+};
+
+WaveStore& Waves() {
+    static WaveStore store;
+    return store;
+}
+
+int SizeOfIconFile(const QString& baseName) {
+    bool ok = false;
+    const int v = baseName.toInt(&ok);
+    return ok ? v : 0;
+}
+
+}  // namespace
+
+SResName SplitResName(QStringView text, QStringView defaultType) {
+    const QStringView t = text.trimmed();
+    const qsizetype colon = t.indexOf(u':');
+    if (colon < 0) {
+        return {defaultType.toString().toLower(), t.toString().toLower()};
+    }
+    return {t.left(colon).trimmed().toString().toLower(),
+            t.mid(colon + 1).trimmed().toString().toLower()};
+}
+
+SResCatalogue::SResCatalogue(const QStringList& roots) {
+    for (const QString& root : roots) {
+        AddRoot(root);
+    }
+}
+
+void SResCatalogue::AddRoot(const QString& root) {
+    m_roots << root;
+    Index(root);
+}
+
+void SResCatalogue::Index(const QString& root) {
+    const QDir base(root);
+    if (!base.exists()) {
+        VQ_LOG("resource folder %s does not exist", qPrintable(root));
+        return;
+    }
+    const QStringList types = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& type : types) {
+        const QDir typeDir(base.filePath(type));
+        const QFileInfoList entries =
+            typeDir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            // A folder is one resource of several files (an icon of several sizes).
+            const QString name = entry.isDir() ? entry.fileName() : entry.completeBaseName();
+            const QString key = type.toLower() + u':' + name.toLower();
+            const auto it = m_paths.constFind(key);
+            if (it != m_paths.constEnd()) {
+                if (it.value() != entry.filePath()) {
+                    VQ_LOG("resource %s: %s ignored, %s holds the name", qPrintable(key),
+                           qPrintable(entry.filePath()), qPrintable(it.value()));
+                }
+                continue;
+            }
+            m_paths.insert(key, entry.filePath());
+        }
+    }
+}
+
+QString SResCatalogue::PathOf(QStringView name, QStringView defaultType) const {
+    const SResName n = SplitResName(name, defaultType);
+    return m_paths.value(n.Key());
+}
+
+QStringList SResCatalogue::Names(QStringView type) const {
+    QStringList out;
+    const QString prefix = type.toString().toLower() + u':';
+    for (auto it = m_paths.constBegin(); it != m_paths.constEnd(); ++it) {
+        if (it.key().startsWith(prefix)) {
+            out << it.key().mid(prefix.size());
+        }
+    }
+    out.sort();
+    return out;
+}
+
+bool SResCatalogue::ReadData(QStringView name, QByteArray* out, QStringView defaultType) const {
+    const QString path = PathOf(name, defaultType);
+    if (path.isEmpty()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        VQ_LOG("cannot read resource %s (%s): %s", qPrintable(name.toString()), qPrintable(path),
+               qPrintable(file.errorString()));
+        return false;
+    }
+    *out = file.readAll();
+    return true;
+}
+
+bool SResCatalogue::LoadXml(QStringView name, SXmlDoc* doc, QStringView defaultType) const {
+    QByteArray bytes;
+    const QString where = SplitResName(name, defaultType).Key();
+    if (!ReadData(name, &bytes, defaultType)) {
+        VQ_LOG("resource %s not found", qPrintable(where));
+        return false;
+    }
+    return doc->Parse(bytes, where);
+}
+
+QImage SResCatalogue::Image(QStringView name, QStringView defaultType) const {
+    const SResName n = SplitResName(name, defaultType);
+    const QString key = n.Key();
+    const auto cached = m_images.constFind(key);
+    if (cached != m_images.constEnd()) {
+        return cached.value();
+    }
+    const QString path = m_paths.value(key);
+    QImage image;
+    if (!path.isEmpty() && !image.load(path)) {
+        VQ_LOG("resource %s (%s) is not an image", qPrintable(key), qPrintable(path));
+    }
+    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    m_images.insert(key, image);
+    return image;
+}
+
+QIcon SResCatalogue::Icon(QStringView name) const {
+    QIcon icon;
+    const SResName n = SplitResName(name, u"icon");
+    const QString path = m_paths.value(QStringLiteral("icon:") + n.name.section(u':', 0, 0));
+    if (path.isEmpty()) {
+        return icon;
+    }
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        icon.addFile(path);
+        return icon;
+    }
+    const QFileInfoList files = QDir(path).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& f : files) {
+        icon.addFile(f.filePath());
+    }
+    return icon;
+}
+
+QPixmap SResCatalogue::IconPixmap(QStringView name, int size) const {
+    const SResName n = SplitResName(name, u"icon");
+    if (size <= 0) {
+        size = n.name.section(u':', 1, 1).toInt();
+    }
+    const QString path = m_paths.value(QStringLiteral("icon:") + n.name.section(u':', 0, 0));
+    if (path.isEmpty()) {
+        return {};
+    }
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        QPixmap single(path);
+        return size > 0 && !single.isNull() && single.width() != size
+                   ? single.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                   : single;
+    }
+    QString best;
+    int bestSize = 0;
+    QString largest;
+    int largestSize = 0;
+    for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files, QDir::Name)) {
+        const int s = SizeOfIconFile(f.completeBaseName());
+        if (s >= size && (bestSize == 0 || s < bestSize)) {
+            best = f.filePath();
+            bestSize = s;
+        }
+        if (s > largestSize) {
+            largest = f.filePath();
+            largestSize = s;
+        }
+    }
+    QPixmap pixmap(best.isEmpty() ? largest : best);
+    if (size > 0 && !pixmap.isNull() && pixmap.width() != size) {
+        pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return pixmap;
+}
+
+SWaveData SResCatalogue::WaveData(QStringView name) const {
+    const QString path = PathOf(name, u"wave");
+    if (path.isEmpty()) {
+        return {};
+    }
+    if (path.startsWith(u':')) {
+        const QResource resource(path);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
+            resource.data()) {
+            return {reinterpret_cast<const char*>(resource.data()), resource.size()};
+        }
+    }
+    WaveStore& store = Waves();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    auto& slot = store.data[path];
+    if (!slot) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            VQ_LOG("cannot read WAVE resource %s: %s", qPrintable(path),
+                   qPrintable(file.errorString()));
+            store.data.erase(path);
+            return {};
+        }
+        slot = std::make_unique<QByteArray>(file.readAll());
+    }
+    return {slot->constData(), slot->size()};
+}
+
+}  // namespace qv7
