@@ -53,7 +53,7 @@ bool SComboBox::OnAttribute(const QString& name, const QString& value, bool load
         return true;
     }
     if (name == u"dropHeight") {
-        if (!ParseInt(value, &v) || v <= 0) {
+        if (!ParseLength(value, &v) || v <= 0) {
             SetAttributeError(QStringLiteral("not a height > 0"));
             return false;
         }

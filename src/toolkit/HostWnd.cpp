@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace qv7 {
 
 // ------------------------------------------------------------------------------ SHostWidget
@@ -469,6 +471,34 @@ bool SHostWnd::KillTimer(int id) {
     timer->stop();
     timer->deleteLater();
     return true;
+}
+
+void SHostWnd::RegisterTimelineHandler(ITimelineHandler* handler) {
+    if (!handler || std::find(m_timeline.begin(), m_timeline.end(), handler) != m_timeline.end()) {
+        return;
+    }
+    m_timeline.push_back(handler);
+    if (!m_frameTimer) {
+        m_frameTimer = new QTimer(this);
+        m_frameTimer->setInterval(10);
+        connect(m_frameTimer, &QTimer::timeout, this, [this] {
+            // A handler may unregister itself (or another) while it runs.
+            const std::vector<ITimelineHandler*> handlers = m_timeline;
+            for (ITimelineHandler* h : handlers) {
+                if (std::find(m_timeline.begin(), m_timeline.end(), h) != m_timeline.end()) {
+                    h->OnNextFrame();
+                }
+            }
+        });
+    }
+    m_frameTimer->start();
+}
+
+void SHostWnd::UnregisterTimelineHandler(ITimelineHandler* handler) {
+    m_timeline.erase(std::remove(m_timeline.begin(), m_timeline.end(), handler), m_timeline.end());
+    if (m_timeline.empty() && m_frameTimer) {
+        m_frameTimer->stop();
+    }
 }
 
 bool SHostWnd::ProcessMessage(SMsg& msg, qintptr* result) {

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QTimer;
 
 namespace pugi {
@@ -41,6 +43,13 @@ inline constexpr int kRestore = 9;
 }  // namespace sw
 
 class SHostWnd;
+
+// A control that animates: called every 10 ms while registered with its host window.
+class ITimelineHandler {
+public:
+    virtual ~ITimelineHandler() = default;
+    virtual void OnNextFrame() = 0;
+};
 
 // The native window of a host; it forwards to its SHostWnd.
 class SHostWidget : public QWidget {
@@ -137,6 +146,11 @@ public:
     bool KillTimer(int id);
     bool HasTimer(int id) const { return m_timers.contains(id); }
 
+    // Animation ticks every 10 ms while at least one handler is registered. The handler is not
+    // owned; unregister it before it goes (registering twice registers once).
+    void RegisterTimelineHandler(ITimelineHandler* handler);
+    void UnregisterTimelineHandler(ITimelineHandler* handler);
+
     // ---- events
     SEventSet& GetEventSet() { return m_events; }
     int SubscribeEvent(int eventId, EventHandler handler) {
@@ -195,6 +209,8 @@ private:
     QHash<QString, QHash<QString, QString>> m_extras;
     SClassTable m_localClasses;
     QHash<int, QTimer*> m_timers;
+    QTimer* m_frameTimer = nullptr;
+    std::vector<ITimelineHandler*> m_timeline;
     SEventSet m_events;
     bool m_layoutQueued = false;
 };

@@ -47,6 +47,25 @@ QString SHotKeyCtrl::DisplayText() const {
     return m_code ? HotKeyText(m_code) : Tr(QStringLiteral("无"));
 }
 
+namespace {
+
+// The modifier bit of a modifier key itself: platforms differ on whether the press of Ctrl
+// already carries Ctrl in its modifiers.
+unsigned OwnModifier(int vkCode) {
+    switch (vkCode) {
+        case vk::kControl:
+            return kHotKeyModCtrl;
+        case vk::kShift:
+            return kHotKeyModShift;
+        case vk::kMenu:
+            return kHotKeyModAlt;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 unsigned SHotKeyCtrl::ModifiersOf(Qt::KeyboardModifiers mods) {
     return ((mods & Qt::AltModifier) ? kHotKeyModAlt : 0) |
            ((mods & Qt::ControlModifier) ? kHotKeyModCtrl : 0) |
@@ -58,7 +77,7 @@ void SHotKeyCtrl::keyPressEvent(QKeyEvent* event) {
     const int vk = VkFromQtKey(event->key(), event->modifiers());
     event->accept();
     if (vk == 0 || IsModifierVk(static_cast<unsigned>(vk))) {
-        m_pending = mods;
+        m_pending = mods | OwnModifier(vk);
         update();
         return;
     }
@@ -75,7 +94,8 @@ void SHotKeyCtrl::keyPressEvent(QKeyEvent* event) {
 void SHotKeyCtrl::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (m_pending) {
-        m_pending = ModifiersOf(event->modifiers());
+        const int vk = VkFromQtKey(event->key(), event->modifiers());
+        m_pending = ModifiersOf(event->modifiers()) & ~OwnModifier(vk);
         update();
     }
 }

@@ -20,25 +20,25 @@ bool ParsePosItem(QStringView text, bool allowSize, SPosItem* out) {
             return false;
         }
         t = t.mid(1).trimmed();
-        if (!ParseInt(t, &item.value)) {
+        if (!ParseLength(t, &item.value)) {
             return false;
         }
     } else if (t.endsWith(u'%')) {
         item.ref = SPosItem::kPercent;
-        if (!ParseInt(t.chopped(1), &item.value)) {
+        if (!ParseLength(t.chopped(1), &item.value)) {
             return false;
         }
     } else if (first == u'-') {
         // "-0" is the far edge itself, so the sign is read from the text, not the number.
         item.ref = SPosItem::kParentFar;
         int v = 0;
-        if (!ParseInt(t.mid(1), &v) || v < 0) {
+        if (!ParseLength(t.mid(1), &v) || v < 0) {
             return false;
         }
         item.value = v;
     } else {
         item.ref = SPosItem::kParentNear;
-        if (!ParseInt(t, &item.value)) {
+        if (!ParseLength(t, &item.value)) {
             return false;
         }
     }
@@ -83,7 +83,7 @@ bool SLayoutParam::ParsePos(QStringView text) {
 
 bool SLayoutParam::ParseDimension(QStringView text, int* out) {
     int v = 0;
-    if (!ParseInt(text, &v) || v < kSizeParent) {
+    if (!ParseLength(text, &v) || v < kSizeParent) {
         return false;
     }
     *out = v;
@@ -256,7 +256,9 @@ void BoxLayout(const Axis& ax, int gravity, int interval, const QRect& area,
                 continue;
             }
             // The last weighted child takes what rounding left over.
-            const int share = weightLeft == w ? free : free * w / weightLeft;
+            const int share = weightLeft == w
+                                  ? free
+                                  : static_cast<int>(static_cast<long long>(free) * w / weightLeft);
             sizes[i].main += share;
             free -= share;
             weightLeft -= w;

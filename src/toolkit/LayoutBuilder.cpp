@@ -38,6 +38,9 @@ void AppendWithClass(SAttrList* out, const SAttrList& attrs, const SBuildContext
 }
 
 // Elements of a control that are not controls themselves (their owner reads them).
+// Real layouts nest a dozen deep; far deeper markup is broken or hostile.
+constexpr int kMaxDepth = 64;
+
 bool IsDataElement(std::string_view tag) {
     return tag == "page" || tag == "liststyle" || tag == "items" || tag == "item";
 }
@@ -101,6 +104,15 @@ void ApplyAttributes(SWindow* w, const pugi::xml_node& el, const SBuildContext& 
 SWindow* CreateControl(SWindow* parent, const SBuildContext& ctx, const pugi::xml_node& el,
                        int index) {
     const QString tag = Utf8(el.name());
+    int depth = 0;
+    for (SWindow* p = parent; p; p = p->GetParentWnd()) {
+        ++depth;
+    }
+    if (depth >= kMaxDepth) {
+        VQ_LOG("<%s> nested %d deep left out (%s)", qPrintable(tag), depth,
+               qPrintable(ctx.doc ? ctx.doc->Locate(el) : QString()));
+        return nullptr;
+    }
     SApplication* app = SApplication::Instance();
     SWindow* w = app ? app->Factory().Create(tag) : nullptr;
     if (!w) {

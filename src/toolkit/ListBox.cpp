@@ -29,7 +29,7 @@ SListBox::SListBox(QWidget* parent)
 bool SListBox::OnAttribute(const QString& name, const QString& value, bool loading) {
     int v = 0;
     if (name == u"itemHeight") {
-        if (!ParseInt(value, &v) || v <= 0) {
+        if (!ParseLength(value, &v) || v <= 0) {
             SetAttributeError(QStringLiteral("not a height > 0"));
             return false;
         }

@@ -228,7 +228,7 @@ void SMenu::ReadSettings(const SXmlDoc& doc, const pugi::xml_node& root) {
             return true;
         };
         const auto number = [&](int* out) {
-            if (!ParseInt(value, &v) || v < 0) {
+            if (!ParseLength(value, &v) || v < 0) {
                 return false;
             }
             *out = v;

@@ -25,12 +25,12 @@ const char kBuiltInTemplate[] = R"(<SOUI title="mesagebox" width="350" height="1
       <text name="msgtext" pos="[5,0" size="320,-1" maxWidth="320" multiLines="1"
             colorText="#385e8b"/>
       <tabctrl name="btnSwitch" pos="0,-60,-0,-0" tabHeight="0">
-        <page><button name="button1st" pos="-100,10" size="89,41"/></page>
-        <page><button name="button1st" pos="-100,10" size="89,41"/>
-              <button name="button2nd" pos="-200,10" size="89,41"/></page>
-        <page><button name="button1st" pos="-80,10" size="89,41"/>
-              <button name="button2nd" pos="-160,10" size="89,41"/>
-              <button name="button3rd" pos="-240,10" size="89,41"/></page>
+        <page><button name="button1st" pos="-100,10" size="89,41" colorBkgnd="#e8eef5"/></page>
+        <page><button name="button1st" pos="-100,10" size="89,41" colorBkgnd="#e8eef5"/>
+              <button name="button2nd" pos="-200,10" size="89,41" colorBkgnd="#e8eef5"/></page>
+        <page><button name="button1st" pos="-80,10" size="89,41" colorBkgnd="#e8eef5"/>
+              <button name="button2nd" pos="-160,10" size="89,41" colorBkgnd="#e8eef5"/>
+              <button name="button3rd" pos="-240,10" size="89,41" colorBkgnd="#e8eef5"/></page>
       </tabctrl>
     </window>
   </root>

@@ -21,13 +21,18 @@ enum EditMenuId { kCut = 1, kCopy = 2, kPaste = 3, kDelete = 4, kSelectAll = 5 }
 // fits. Text set by the program is never validated, so it may stay longer.
 class LimitValidator : public QValidator {
 public:
-    LimitValidator(QLineEdit* edit, const int* limit)
-        : QValidator(edit), m_edit(edit), m_limit(limit) {}
+    LimitValidator(QLineEdit* edit, const int* limit, const bool* setting)
+        : QValidator(edit), m_limit(limit), m_setting(setting) {
+        // The line edit holds the changed text already while it validates; remember the length
+        // before each change here.
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_previous = text.size(); });
+    }
 
     State validate(QString& input, int& pos) const override {
         const int limit = *m_limit;
-        const qsizetype old = m_edit->text().size();
-        if (limit < 0 || input.size() <= limit || input.size() <= old) {
+        const qsizetype old = m_previous;
+        if (*m_setting || limit < 0 || input.size() <= limit || input.size() <= old) {
             return Acceptable;
         }
         const qsizetype excess = input.size() - qMax<qsizetype>(limit, old);
@@ -38,8 +43,9 @@ public:
     }
 
 private:
-    QLineEdit* m_edit;
     const int* m_limit;
+    const bool* m_setting;
+    qsizetype m_previous = 0;
 };
 
 class SEditBox : public QLineEdit {
@@ -94,13 +100,18 @@ protected:
 SRichEdit::SRichEdit(QWidget* parent) : SWindow(parent), m_edit(new SEditBox(this)) {
     SetObjectClass(QStringLiteral("richedit"));
     m_edit->setFrame(false);
-    m_edit->setValidator(new LimitValidator(m_edit, &m_maxLength));
+    m_edit->setValidator(new LimitValidator(m_edit, &m_maxLength, &m_settingText));
     m_edit->setAttribute(Qt::WA_TranslucentBackground);
     m_focusable = true;
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_edit);
     setCursor(Qt::IBeamCursor);
-    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // A key refused at the limit still reports an edit; only real changes count.
+        if (text == m_lastText) {
+            return;
+        }
+        m_lastText = text;
         EventTextChanged evt(this);
         FireEvent(evt);
     });
@@ -163,7 +174,11 @@ bool SRichEdit::OnAttribute(const QString& name, const QString& value, bool load
 }
 
 void SRichEdit::SetWindowText(const QString& text) {
+    // Text from the program is never cut by the limit.
+    m_settingText = true;
     m_edit->setText(text);
+    m_settingText = false;
+    m_lastText = text;
     m_edit->setCursorPosition(static_cast<int>(text.size()));
 }
 

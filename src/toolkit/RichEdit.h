@@ -39,6 +39,8 @@ protected:
 private:
     QLineEdit* m_edit;
     int m_maxLength = -1;
+    bool m_settingText = false;
+    QString m_lastText;
 };
 
 }  // namespace qv7

@@ -38,7 +38,7 @@ bool SScrollView::OnAttribute(const QString& name, const QString& value, bool lo
         return true;
     }
     if (name == u"scrollSpeed" || name == u"sbWidth") {
-        if (!ParseInt(value, &v) || v < 0) {
+        if (!ParseLength(value, &v) || v < 0) {
             SetAttributeError(QStringLiteral("not a number >= 0"));
             return false;
         }

@@ -117,7 +117,7 @@ bool SSkinImgFrame::OnAttribute(const QString& name, const QString& value) {
     }
     if (name == u"left" || name == u"top" || name == u"right" || name == u"bottom" ||
         name == u"margin-x" || name == u"margin-y") {
-        if (!ParseInt(value, &v) || v < 0) {
+        if (!ParseLength(value, &v) || v < 0) {
             return false;
         }
         if (name == u"left" || name == u"margin-x") {

@@ -68,7 +68,7 @@ bool SIconWnd::OnAttribute(const QString& name, const QString& value, bool loadi
     if (name == u"src" || name == u"iconSize") {
         if (name == u"src") {
             m_src = value;
-        } else if (!ParseInt(value, &m_iconSize) || m_iconSize < 0) {
+        } else if (!ParseLength(value, &m_iconSize) || m_iconSize < 0) {
             SetAttributeError(QStringLiteral("not a size"));
             return false;
         }

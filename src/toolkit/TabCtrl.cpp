@@ -51,8 +51,8 @@ STabCtrl::STabCtrl(QWidget* parent) : SWindow(parent) {
 bool STabCtrl::OnAttribute(const QString& name, const QString& value, bool loading) {
     int v = 0;
     const auto setInt = [&](int* target) {
-        if (!ParseInt(value, &v) || v < 0) {
-            SetAttributeError(QStringLiteral("not a number >= 0"));
+        if (!ParseLength(value, &v) || v < 0) {
+            SetAttributeError(QStringLiteral("not a length >= 0"));
             return false;
         }
         *target = v;

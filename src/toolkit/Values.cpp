@@ -45,6 +45,15 @@ bool ParseInt(QStringView text, int* out) {
     return true;
 }
 
+bool ParseLength(QStringView text, int* out) {
+    int v = 0;
+    if (!ParseInt(text, &v) || v > kMaxLength || v < -kMaxLength) {
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
 int ToInt(QStringView text, int fallback) {
     int v = 0;
     return ParseInt(text, &v) ? v : fallback;
@@ -100,7 +109,7 @@ bool ParseEdges(QStringView text, QMargins* out) {
     const auto parts = text.split(u',');
     int v[4] = {0, 0, 0, 0};
     for (qsizetype i = 0; i < parts.size() && i < 4; ++i) {
-        if (!ParseInt(parts[i], &v[i])) {
+        if (!ParseLength(parts[i], &v[i])) {
             return false;
         }
     }
@@ -123,7 +132,7 @@ bool ParseIntPair(QStringView text, int* a, int* b) {
     const auto parts = text.split(u',');
     int x = 0;
     int y = 0;
-    if (parts.size() != 2 || !ParseInt(parts[0], &x) || !ParseInt(parts[1], &y)) {
+    if (parts.size() != 2 || !ParseLength(parts[0], &x) || !ParseLength(parts[1], &y)) {
         return false;
     }
     *a = x;

@@ -14,6 +14,11 @@ namespace qv7 {
 
 // Decimal or "0x" hex, optional sign, optional "dp"/"px" suffix; surrounding spaces allowed.
 bool ParseInt(QStringView text, int* out);
+// Lengths and coordinates of layouts, skins and menus are bounded, so that no sum of them
+// overflows: ParseInt within +-kMaxLength.
+inline constexpr int kMaxLength = 1 << 20;
+bool ParseLength(QStringView text, int* out);
+
 // As ParseInt, with `fallback` for text that does not parse.
 int ToInt(QStringView text, int fallback);
 // "0" (or empty) is false, anything else true: the toolkit's rule for boolean attributes.
@@ -23,9 +28,9 @@ bool ToBool(QStringView text);
 // table ("@color/NAME") are resolved by SUiDef::ParseColorAttr, not here.
 bool ParseColor(QStringView text, QColor* out);
 
-// "l,t,r,b"; "x,y" means x,y,x,y; one value means all four.
+// "l,t,r,b"; "x,y" means x,y,x,y; one value means all four (lengths).
 bool ParseEdges(QStringView text, QMargins* out);
-// "a,b" into two integers.
+// "a,b" into two lengths.
 bool ParseIntPair(QStringView text, int* a, int* b);
 
 // Text made safe to place inside markup that the builder parses: as element text and inside an

@@ -117,6 +117,14 @@ bool SWindow::OnAttribute(const QString& name, const QString& value, bool loadin
     const SUiDef* def = AppUiDef();
     int v = 0;
     QMargins m;
+    const auto setLength = [&](int* target) {
+        if (!ParseLength(value, &v)) {
+            SetAttributeError(QStringLiteral("not a length"));
+            return false;
+        }
+        *target = v;
+        return true;
+    };
     const auto setInt = [&](int* target) {
         if (!ParseInt(value, &v)) {
             SetAttributeError(QStringLiteral("not a number"));
@@ -184,14 +192,14 @@ bool SWindow::OnAttribute(const QString& name, const QString& value, bool loadin
         }
         (name == u"gravity" ? m_gravity : m_layout.gravity) = g;
     } else if (name == u"weight") {
-        return setInt(&m_layout.weight);
+        return setLength(&m_layout.weight);
     } else if (name == u"interval") {
-        return setInt(&m_interval);
+        return setLength(&m_interval);
     } else if (name == u"extend") {
         return setEdges(&m_layout.extend);
     } else if (name == u"extend_left" || name == u"extend_top" || name == u"extend_right" ||
                name == u"extend_bottom") {
-        if (!ParseInt(value, &v)) {
+        if (!ParseLength(value, &v)) {
             SetAttributeError(QStringLiteral("not a number"));
             return false;
         }
@@ -208,7 +216,7 @@ bool SWindow::OnAttribute(const QString& name, const QString& value, bool loadin
     } else if (name == u"margin") {
         return setEdges(&m_style.margin);
     } else if (name == u"margin-x" || name == u"margin-y") {
-        if (!ParseInt(value, &v)) {
+        if (!ParseLength(value, &v)) {
             SetAttributeError(QStringLiteral("not a number"));
             return false;
         }
@@ -283,7 +291,7 @@ bool SWindow::OnAttribute(const QString& name, const QString& value, bool loadin
         m_style.textMode = ToBool(value) ? ((m_style.textMode | kTextWordBreak) & ~kTextSingleLine)
                                          : ((m_style.textMode | kTextSingleLine) & ~kTextWordBreak);
     } else if (name == u"maxWidth") {
-        return setInt(&m_style.maxWidth);
+        return setLength(&m_style.maxWidth);
     } else if (name == u"text") {
         SetWindowText(def ? def->ResolveString(value) : value);
     } else if (name == u"tip") {
@@ -356,6 +364,21 @@ SWindow* SWindow::CreateChildren(const QString& markup, const QString& where) {
     }
     RequestRelayout();
     return first;
+}
+
+bool SWindow::InitFromMarkup(const QString& markup, const QString& where) {
+    SXmlDoc doc;
+    if (!doc.ParseString(markup, where)) {
+        return false;
+    }
+    SBuildContext ctx;
+    ctx.doc = &doc;
+    if (SHostWnd* host = GetHostWnd()) {
+        ctx.localClasses = &host->LocalClasses();
+    }
+    InitFromXml(ctx, doc.Root());
+    RequestRelayout();
+    return true;
 }
 
 // ------------------------------------------------------------------------------------ state

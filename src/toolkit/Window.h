@@ -98,6 +98,10 @@ public:
     // last children. Returns the first control made, or null when nothing could be made (the
     // reason is logged). `where` names the markup in log lines.
     SWindow* CreateChildren(const QString& markup, const QString& where = QStringLiteral("markup"));
+    // Initialises this window from the first element of a markup fragment: its attributes,
+    // text and children, as if this window had been made from it. False (logged, nothing
+    // changed) when the markup does not parse.
+    bool InitFromMarkup(const QString& markup, const QString& where = QStringLiteral("markup"));
 
     // ---- state
     unsigned GetState() const { return m_state; }

@@ -299,6 +299,31 @@ TEST_F(HostTest, ADialogEndedByItsInitHandlerIsNeverShown) {
     EXPECT_EQ(cancel.DoModal(), kIdCancel);
 }
 
+class Ticker : public ITimelineHandler {
+public:
+    explicit Ticker(SHostWnd* host) : m_host(host) {}
+    int frames = 0;
+    void OnNextFrame() override {
+        if (++frames == 3) {
+            m_host->UnregisterTimelineHandler(this);
+        }
+    }
+
+private:
+    SHostWnd* m_host;
+};
+
+TEST_F(HostTest, AnimationTicksWhileRegistered) {
+    SHostWnd host(QStringLiteral("TESTWND"));
+    ASSERT_TRUE(host.Create());
+    Ticker ticker(&host);
+    host.RegisterTimelineHandler(&ticker);
+    host.RegisterTimelineHandler(&ticker);
+    QTRY_COMPARE(ticker.frames, 3);
+    QTest::qWait(50);
+    EXPECT_EQ(ticker.frames, 3);
+}
+
 class TipHost : public SHostWnd {
 public:
     using SHostWnd::SHostWnd;

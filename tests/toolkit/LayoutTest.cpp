@@ -114,6 +114,23 @@ TEST_F(LayoutTest, PanelGridOfContentSizedItems) {
     EXPECT_EQ(button->Style().inset, QMargins(15, 5, 10, 5));
 }
 
+// The effect panel's way: an empty container first, then its content from the fragment.
+TEST_F(LayoutTest, AContainerTakesItsContentFromMarkup) {
+    SWindow view;
+    view.setGeometry(0, 0, 400, 300);
+    SApplication& app = App();
+    SWindow* container = app.CreateWindowByName(QStringLiteral("window"));
+    ASSERT_NE(container, nullptr);
+    EXPECT_FALSE(container->InitFromMarkup(QStringLiteral("<window pos=\"5,5\"><text>a &</text>")));
+    EXPECT_TRUE(container->GetChildWindows().isEmpty());
+    view.InsertChild(container);
+    ASSERT_TRUE(container->InitFromMarkup(QStringLiteral(
+        R"(<window pos="[20,{0" layout="vbox"><button id="3600" size="50,20"/></window>)")));
+    view.UpdateChildrenPosition();
+    EXPECT_EQ(container->geometry(), QRect(20, 0, 50, 20));
+    EXPECT_NE(container->FindChildByID(3600), nullptr);
+}
+
 struct PosCase {
     const char* text;
     bool allowSize;

@@ -3,9 +3,11 @@
 
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/GifPlayer.h"
 #include "toolkit/Skin.h"
 
 #include <QPainter>
+#include <QTest>
 
 namespace qv7::test {
 namespace {
@@ -125,14 +127,38 @@ TEST_F(SkinTest, TableLeavesOutWhatCannotBeBuiltWithItsLine) {
     EXPECT_FALSE(App().Skins().Find(QStringLiteral("skin_missing_image")));
     EXPECT_FALSE(App().Skins().Find(QStringLiteral("skin_bad_states")));
     EXPECT_FALSE(App().Skins().Find(QStringLiteral("skin_unknown_kind")));
-    EXPECT_TRUE(Logged({"skin_missing_image", "values:skin line 11"})) << LogText();
-    EXPECT_TRUE(Logged({"skin_bad_states", "states=\"lots\"", "line 12"}));
-    EXPECT_TRUE(Logged({"skin_unknown_kind", "<gradient>", "line 13"}));
+    EXPECT_TRUE(Logged({"skin_missing_image", "values:skin line 13"})) << LogText();
+    EXPECT_TRUE(Logged({"skin_bad_states", "states=\"lots\"", "line 14"}));
+    EXPECT_TRUE(Logged({"skin_unknown_kind", "<gradient>", "line 15"}));
     EXPECT_EQ(App().Skins().Find(QStringLiteral("skin_newsb"))->Kind(),
               QStringLiteral("newScrollbar"));
     EXPECT_TRUE(
         App().SkinFactory().IsClassOf(QStringLiteral("newScrollbar"), QStringLiteral("scrollbar")));
     EXPECT_TRUE(App().SkinFactory().IsClassOf(QStringLiteral("gif"), QStringLiteral("skinani")));
+}
+
+TEST_F(SkinTest, AnimationFramesAndThePlayer) {
+    auto ani = std::dynamic_pointer_cast<SSkinAni>(Skin("skin_anim"));
+    ASSERT_TRUE(ani);
+    ASSERT_EQ(ani->GetStates(), 2);
+    EXPECT_EQ(ani->FrameDelay(0), 50);
+    EXPECT_EQ(ani->FrameDelay(1), 70);
+    QImage image = Canvas(4, 2);
+    QPainter p(&image);
+    ani->Draw(p, QRect(0, 0, 2, 2), 0);
+    ani->Draw(p, QRect(2, 0, 2, 2), 1);
+    p.end();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(3, 1), qRgb(0, 0, 255));
+
+    SGifPlayer player;
+    ASSERT_TRUE(player.SetAttribute(QStringLiteral("skin"), QStringLiteral("skin_anim"), true));
+    EXPECT_EQ(player.GetDesiredSize(-1, -1), QSize(2, 2));
+    EXPECT_FALSE(player.SetAttribute(QStringLiteral("skin"), QStringLiteral("skin_states"), true));
+    player.resize(2, 2);
+    player.show();
+    QTRY_COMPARE(player.CurrentFrame(), 1);
+    QTRY_COMPARE(player.CurrentFrame(), 0);
 }
 
 // Controls pick the skin state from their window state.

@@ -1,0 +1,5 @@
+#include "controls/VqVumeter.h"
+
+VqVumeter::VqVumeter(QWidget* parent) : VqProgress(parent) {
+    SetObjectClass(QStringLiteral("vqvumeter"));
+}
