@@ -1,0 +1,198 @@
+#include "loading/LoadFlow.h"
+
+#include "HidDevice/DeviceCommands.h"
+#include "HidDevice/ICommDeviceMgmt.h"
+#include "common/Log.h"
+#include "library/AppConfig.h"
+#include "library/EffectRecord.h"
+#include "library/playback/WaveResources.h"
+#include "loading/CardFormatConverter.h"
+#include "loading/KeyLimits.h"
+#include "loading/ScaleSamples.h"
+#include "loading/WaveFormat.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv7 {
+namespace {
+
+// Byte offset of the "data" chunk's size in the 44-byte header every built-in effect has.
+constexpr std::size_t kDataSizeOffset = 40;
+
+uint32_t ReadLe32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+}  // namespace
+
+LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
+                        LoadRequest* request) {
+    if (!manager || !manager->IsConnected()) {
+        return LoadMessage::NotConnected;
+    }
+    EffectRecord record{};
+    settings.LookupEffect(effectId, record);
+    LoadRequest out;
+    out.key = key;
+    out.volume = settings.Volume();
+    if (record.kind == kEffectCustom) {
+        out.mp3Path = EffectPath(record);
+    } else {
+        out.builtIn = true;
+        out.resource = FindWaveResource(settings, EffectPath(record));
+        if (out.resource.empty()) {
+            VQ_LOG("effect %d: no WAVE resource \"%s\"", effectId,
+                   qUtf8Printable(EffectPath(record)));
+            return LoadMessage::ResourceNotFound;
+        }
+    }
+    *request = std::move(out);
+    return LoadMessage::None;
+}
+
+CLoadFlow::CLoadFlow(ICommDeviceMgmt& manager, MasterVolumeReader readMaster, QObject* parent)
+    : QObject(parent), manager_(manager), readMaster_(std::move(readMaster)) {
+    if (!readMaster_) {
+        readMaster_ = [] { return ReadMasterVolume(); };
+    }
+    connect(&relay_, &CTransferRelay::transferMessage, this, &CLoadFlow::OnTransferMessage,
+            Qt::QueuedConnection);
+}
+
+CLoadFlow::~CLoadFlow() {
+    // The worker reads the image and posts through the relay until it returns.
+    if (task_.thread.joinable()) {
+        task_.thread.join();
+    }
+}
+
+bool CLoadFlow::Start(const LoadRequest& request) {
+    if (state_ != State::Idle) {
+        VQ_LOG("a load flow runs once");
+        return false;
+    }
+    if (KeyTimeLimit(request.key) == 0 ||
+        (request.builtIn ? request.resource.empty() : request.mp3Path.isEmpty())) {
+        VQ_LOG("refused a load into key %d without its audio", request.key);
+        return false;
+    }
+    key_ = request.key;
+    state_ = State::Preparing;
+
+    const MasterVolumeReading master = readMaster_();
+    if (!master.ok) {
+        VQ_LOG("the system volume cannot be read (%s); nothing is loaded into key %d",
+               master.error.c_str(), key_);
+        Finish(LoadMessage::MasterVolumeUnreadable);
+        return true;
+    }
+    const double gain = static_cast<double>(request.volume) * master.percent / 100.0;
+    VQ_LOG("loading %s into key %d at volume %d x system %d %%",
+           request.builtIn ? "a built-in effect" : qUtf8Printable(request.mp3Path), key_,
+           request.volume, master.percent);
+
+    if (request.builtIn) {
+        PrepareBuiltIn(request.resource, gain / 100.0);
+        return true;
+    }
+    if (!decoder_.Start(this, request.mp3Path, KeyTimeLimit(key_), static_cast<float>(gain),
+                        [this](const EventDecoderFinsh& event) { OnDecoderFinished(event); })) {
+        // Without a worker no result would ever come, and the dialog cannot be dismissed.
+        VQ_LOG("the decoder could not be started for %s", qUtf8Printable(request.mp3Path));
+        Finish(LoadMessage::DecodeFailed);
+    }
+    return true;
+}
+
+void CLoadFlow::PrepareBuiltIn(std::span<const uint8_t> resource, double factor) {
+    if (resource.size() < kWavHeaderSize) {
+        VQ_LOG("the WAVE resource has %zu bytes, less than its header", resource.size());
+        Finish(LoadMessage::ResourceNotFound);
+        return;
+    }
+    const std::size_t dataSize = ReadLe32(resource.data() + kDataSizeOffset);
+    std::size_t size = kWavHeaderSize + dataSize;
+    if (size > resource.size()) {
+        // Never read past the resource, whatever its header claims.
+        VQ_LOG("the WAVE resource claims %zu sample bytes but holds %zu", dataSize,
+               resource.size() - kWavHeaderSize);
+        size = resource.size();
+    }
+    image_.resize(size);
+    std::memcpy(image_.data(), resource.data(), kWavHeaderSize);
+    ScaleSamples16(resource.data() + kWavHeaderSize, image_.data() + kWavHeaderSize,
+                   size - kWavHeaderSize, factor);
+    StartTransfer();
+}
+
+void CLoadFlow::OnDecoderFinished(const EventDecoderFinsh& event) {
+    if (event.sender != this || state_ != State::Preparing) {
+        return;
+    }
+    if (!event.success) {
+        Finish(LoadMessage::DecodeFailed);
+        return;
+    }
+    image_ = ConvertToCardFormat(event.path);
+    decoder_.Cleanup();
+    if (QFile::exists(event.path) && !QFile::remove(event.path)) {
+        VQ_LOG("cannot delete the temporary file %s", qUtf8Printable(event.path));
+    }
+    if (image_.size() <= kWavHeaderSize) {
+        VQ_LOG("the decoded audio of key %d could not be brought to the card format", key_);
+        image_.clear();
+        Finish(LoadMessage::DecodeFailed);
+        return;
+    }
+    // Cut by the decoder at the key's limit, or longer than the download takes.
+    if (event.truncated || image_.size() > kMaxDownloadBytes) {
+        emit notice(LoadMessage::CapacityNotice, KeyTimeLimit(key_));
+    }
+    StartTransfer();
+}
+
+void CLoadFlow::StartTransfer() {
+    task_.key = static_cast<uint16_t>(key_);
+    task_.data = image_.data();
+    task_.length = static_cast<uint32_t>(image_.size());
+    task_.window = &relay_;
+    state_ = State::Transferring;
+    if (!qv7::StartTransfer(manager_, task_)) {
+        Finish(LoadMessage::ThreadFailed);
+    }
+}
+
+void CLoadFlow::OnTransferMessage(unsigned message, quint64 wParam, qint64 lParam) {
+    if (state_ != State::Transferring) {
+        return;
+    }
+    switch (message) {
+        case UM_SENDDATA_TOTAL:
+            emit progressRange(static_cast<int>(lParam));
+            break;
+        case UM_SENDDATA_PROGRESS:
+            emit progressValue(static_cast<int>(wParam));
+            break;
+        case UM_SENDDATA_RESULT:
+            // Posted last: the worker is returning.
+            task_.thread.join();
+            Finish(wParam == 0 ? LoadMessage::None : LoadMessage::DownloadFailed);
+            break;
+        default:
+            break;
+    }
+}
+
+void CLoadFlow::Finish(LoadMessage message) {
+    state_ = State::Finished;
+    if (message != LoadMessage::None) {
+        VQ_LOG("load into key %d ended: %s", key_, qUtf8Printable(LoadMessageText(message)));
+    }
+    emit finished(message);
+}
+
+}  // namespace qv7
