@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -78,6 +79,11 @@ public:
     void SetTipLayout(const QString& name) { m_tipLayout = name; }
     const QString& TipLayout() const { return m_tipLayout; }
 
+    // Attributes the program reads itself (moodItemLayout): the builder keeps them on the
+    // control (SWindow::GetUserAttribute) instead of reporting them as unknown.
+    void AddUserAttribute(const QString& name) { m_userAttributes.insert(name); }
+    bool IsUserAttribute(const QString& name) const { return m_userAttributes.contains(name); }
+
     // A control of a registered tag (the caller owns it), or null.
     SWindow* CreateWindowByName(const QString& tag) const;
 
@@ -113,6 +119,7 @@ private:
     SMessageLoop m_mainLoop;
     std::vector<SMessageLoop*> m_loops;
     QList<SHostWnd*> m_hosts;
+    QSet<QString> m_userAttributes;
 };
 
 }  // namespace qv7

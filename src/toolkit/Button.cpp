@@ -23,13 +23,7 @@ bool SButton::OnAttribute(const QString& name, const QString& value, bool loadin
         return true;
     }
     if (name == u"animateStep") {
-        int v = 0;
-        if (!ParseInt(value, &v) || v <= 0 || v > 255) {
-            SetAttributeError(QStringLiteral("not 1..255"));
-            return false;
-        }
-        m_animateStep = v;
-        return true;
+        return ParseIntAttr(value, &m_animateStep, 1, 255);
     }
     if (name == u"accel") {
         const QKeySequence seq = QKeySequence::fromString(value, QKeySequence::PortableText);

@@ -53,16 +53,10 @@ bool SComboBox::OnAttribute(const QString& name, const QString& value, bool load
         return true;
     }
     if (name == u"dropHeight") {
-        if (!ParseLength(value, &v) || v <= 0) {
-            SetAttributeError(QStringLiteral("not a height > 0"));
-            return false;
-        }
-        m_dropHeight = v;
-        return true;
+        return ParseLengthAttr(value, &m_dropHeight, 1);
     }
     if (name == u"curSel") {
-        if (!ParseInt(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
+        if (!ParseIntAttr(value, &v)) {
             return false;
         }
         m_wantSel = v;

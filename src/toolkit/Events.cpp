@@ -44,17 +44,20 @@ EventTextChanged::EventTextChanged(SWindow* sender)
 EventSelChanged::EventSelChanged(SWindow* sender, int o, int n)
     : SEvent(kEvtSelChanged, QStringLiteral("on_sel_changed"), sender), oldSel(o), newSel(n) {}
 
-int SEventSet::Subscribe(int eventId, EventHandler handler) {
+int SEventSet::Add(int eventId, const QString& eventName, EventHandler handler, QObject* guard) {
     const int token = m_nextToken++;
-    m_entries.push_back(
-        {token, eventId, QString(), std::make_shared<EventHandler>(std::move(handler))});
+    m_entries.push_back({token, eventId, eventName,
+                         std::make_shared<EventHandler>(std::move(handler)), guard,
+                         guard != nullptr});
     return token;
 }
 
-int SEventSet::Subscribe(const QString& eventName, EventHandler handler) {
-    const int token = m_nextToken++;
-    m_entries.push_back({token, -1, eventName, std::make_shared<EventHandler>(std::move(handler))});
-    return token;
+int SEventSet::Subscribe(int eventId, EventHandler handler, QObject* guard) {
+    return Add(eventId, QString(), std::move(handler), guard);
+}
+
+int SEventSet::Subscribe(const QString& eventName, EventHandler handler, QObject* guard) {
+    return Add(-1, eventName, std::move(handler), guard);
 }
 
 void SEventSet::Unsubscribe(int token) {
@@ -64,6 +67,9 @@ void SEventSet::Unsubscribe(int token) {
 }
 
 bool SEventSet::Fire(SEvent& evt) {
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const Entry& e) { return e.guarded && !e.guard; }),
+                    m_entries.end());
     // Work on a snapshot of tokens: handlers may change the set while we run.
     std::vector<int> tokens;
     tokens.reserve(m_entries.size());
@@ -73,7 +79,7 @@ bool SEventSet::Fire(SEvent& evt) {
     for (const int token : tokens) {
         const auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                      [token](const Entry& e) { return e.token == token; });
-        if (it == m_entries.end()) {
+        if (it == m_entries.end() || (it->guarded && !it->guard)) {
             continue;
         }
         const bool matches = it->eventId == 0 || it->eventId == evt.Id() ||

@@ -106,13 +106,14 @@ struct EventSelChanged : SEvent {
 // A handler returns true when it handled the event; dispatch then stops.
 using EventHandler = std::function<bool(SEvent&)>;
 
-// Subscribers of one control or host. Handlers may subscribe and unsubscribe during dispatch;
-// a handler removed during dispatch is not called afterwards.
+// Subscribers of one control or host (or of the notification centre). Handlers may subscribe
+// and unsubscribe during dispatch; a handler removed during dispatch is not called afterwards.
+// A handler with a guard object is dropped once the guard is gone.
 class SEventSet {
 public:
     // `eventId` 0 receives every event. Returns a token for Unsubscribe (never 0).
-    int Subscribe(int eventId, EventHandler handler);
-    int Subscribe(const QString& eventName, EventHandler handler);
+    int Subscribe(int eventId, EventHandler handler, QObject* guard = nullptr);
+    int Subscribe(const QString& eventName, EventHandler handler, QObject* guard = nullptr);
     void Unsubscribe(int token);
     bool IsEmpty() const { return m_entries.empty(); }
     // Calls matching handlers in subscription order until one returns true or sets `handled`.
@@ -121,10 +122,13 @@ public:
 private:
     struct Entry {
         int token;
-        int eventId;
+        int eventId;  // -1: by name
         QString eventName;
         std::shared_ptr<EventHandler> handler;
+        QPointer<QObject> guard;
+        bool guarded;
     };
+    int Add(int eventId, const QString& eventName, EventHandler handler, QObject* guard);
     std::vector<Entry> m_entries;
     int m_nextToken = 1;
 };

@@ -193,8 +193,8 @@ bool SHostWnd::CreateFromDoc(const SXmlDoc& doc, QWidget* owner) {
     if (m_translucent) {
         m_widget->setAttribute(Qt::WA_TranslucentBackground);
     }
-    const QIcon big = app->Resources().Icon(m_bigIcon.section(u':', 0, 1));
-    const QIcon small = app->Resources().Icon(m_smallIcon.section(u':', 0, 1));
+    const QIcon big = app->Resources().Icon(m_bigIcon);
+    const QIcon small = app->Resources().Icon(m_smallIcon);
     if (!big.isNull() || !small.isNull()) {
         m_widget->setWindowIcon(!big.isNull() ? big : small);
     }

@@ -212,18 +212,23 @@ BoxSizes BoxChildSize(const Axis& ax, const SLayoutItem& item, int mainAvail, in
     const int mainExt = ax.MainLead(lp.extend) + ax.MainTrail(lp.extend);
     int cross = ax.CrossParam(lp);
     if (cross == kSizeParent) {
-        cross = crossAvail < 0 ? -1 : qMax(0, crossAvail - crossExt);
+        // While measuring there is no parent size yet: such a child adds nothing across.
+        cross = crossAvail < 0 ? 0 : qMax(0, crossAvail - crossExt);
     }
     int main = ax.MainParam(lp);
     if (lp.weight > 0) {
         main = qMax(0, main);
     } else if (main == kSizeParent) {
         main = mainAvail < 0 ? 0 : qMax(0, mainAvail - mainExt);
-    } else if (main == kSizeContent) {
-        main = ax.Main(ax.Desired(item, -1, cross));
     }
-    if (cross < 0) {
-        cross = ax.CrossParam(lp) == kSizeParent ? 0 : ax.Cross(ax.Desired(item, main, -1));
+    // One measurement at most per child and pass: nested content-sized boxes would otherwise
+    // measure their subtrees twice per level.
+    const bool needMain = main == kSizeContent;
+    const bool needCross = cross == kSizeContent;
+    if (needMain || needCross) {
+        const QSize d = ax.Desired(item, needMain ? -1 : main, needCross ? -1 : cross);
+        main = needMain ? ax.Main(d) : main;
+        cross = needCross ? ax.Cross(d) : cross;
     }
     return {qMax(0, main), qMax(0, cross)};
 }

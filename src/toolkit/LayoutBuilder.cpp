@@ -33,7 +33,10 @@ void AppendWithClass(SAttrList* out, const SAttrList& attrs, const SBuildContext
                    qPrintable(a.where));
             continue;
         }
-        out->insert(out->end(), cls->begin(), cls->end());
+        for (SAttr c : *cls) {
+            c.fromClass = true;
+            out->push_back(std::move(c));
+        }
     }
 }
 
@@ -86,15 +89,22 @@ SAttrList CollectAttributes(const QString& tag, const SBuildContext& ctx,
 void ApplyAttributes(SWindow* w, const pugi::xml_node& el, const SBuildContext& ctx) {
     const QString tag = Utf8(el.name());
     const SAttrList attrs = CollectAttributes(tag, ctx, el);
+    SApplication* app = SApplication::Instance();
     for (const SAttr& a : attrs) {
         if (!w->SetAttribute(a.name, a.value, true)) {
             const QString why = w->AttributeError();
+            if (app && app->IsUserAttribute(a.name)) {
+                w->SetUserAttribute(a.name, a.value);
+                continue;
+            }
+            if (a.fromClass && why.isEmpty()) {
+                continue;
+            }
             VQ_LOG("attribute %s=\"%s\" of <%s> not understood%s%s (%s)", qPrintable(a.name),
                    qPrintable(a.value), qPrintable(tag), why.isEmpty() ? "" : ": ", qPrintable(why),
                    qPrintable(a.where));
         }
     }
-    SApplication* app = SApplication::Instance();
     int id = 0;
     if (app && !w->GetName().isEmpty() && app->NamedIds().Find(w->GetName(), &id)) {
         w->SetID(id);

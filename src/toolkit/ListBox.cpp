@@ -29,11 +29,9 @@ SListBox::SListBox(QWidget* parent)
 bool SListBox::OnAttribute(const QString& name, const QString& value, bool loading) {
     int v = 0;
     if (name == u"itemHeight") {
-        if (!ParseLength(value, &v) || v <= 0) {
-            SetAttributeError(QStringLiteral("not a height > 0"));
+        if (!ParseLengthAttr(value, &m_itemHeight, 1)) {
             return false;
         }
-        m_itemHeight = v;
         UpdateBar();
         return true;
     }
@@ -54,8 +52,7 @@ bool SListBox::OnAttribute(const QString& name, const QString& value, bool loadi
         return true;
     }
     if (name == u"curSel") {
-        if (!ParseInt(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
+        if (!ParseIntAttr(value, &v)) {
             return false;
         }
         SetCurSel(v);

@@ -19,6 +19,14 @@ namespace qv7 {
 namespace {
 const char kRawText[] = "qv7rawText";
 constexpr int kArrowArea = 16;
+
+// Qt menus read "&" as a mnemonic marker; texts here are shown as written.
+QString ForAction(QString text) {
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+QString FromAction(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 }  // namespace
 
 // Draws menus with the skins and sizes of their settings.
@@ -62,7 +70,7 @@ public:
             return QSize(s.minWidth, s.sepHeight);
         }
         const QFontMetrics fm(s.font);
-        const int text = item ? fm.horizontalAdvance(item->text) : 0;
+        const int text = item ? fm.horizontalAdvance(FromAction(item->text)) : 0;
         const int chrome = s.margin.left() + s.margin.right();
         const int want = s.iconBarWidth + s.textOffset + text + kArrowArea;
         return QSize(qBound(qMax(0, s.minWidth - chrome), want, qMax(0, s.maxWidth - chrome)),
@@ -134,7 +142,7 @@ public:
                              r.height());
         p->setFont(s.font);
         p->setPen(color);
-        const QString text = item->text.section(u'\t', 0, 0);
+        const QString text = FromAction(item->text.section(u'\t', 0, 0));
         p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     QFontMetrics(s.font).elidedText(text, Qt::ElideRight, textRect.width()));
         if (submenu) {
@@ -292,7 +300,7 @@ QAction* SMenu::MakeItem(QMenu* menu, int id, const QString& raw) {
     auto* action = new QAction(menu);
     action->setData(id);
     action->setProperty(kRawText, raw);
-    action->setText(raw);
+    action->setText(ForAction(raw));
     return action;
 }
 
@@ -352,9 +360,8 @@ void SMenu::ReadItems(const SXmlDoc& doc, const pugi::xml_node& parent, QMenu* i
         }
         if (!icon.isEmpty() && app) {
             const SResName n = SplitResName(icon, u"icon");
-            QIcon qicon = n.type == u"icon"
-                              ? app->Resources().Icon(icon)
-                              : QIcon(QPixmap::fromImage(app->Resources().Image(icon)));
+            QIcon qicon = n.type == u"img" ? QIcon(QPixmap::fromImage(app->Resources().Image(icon)))
+                                           : app->Resources().Icon(icon);
             if (qicon.isNull()) {
                 VQ_LOG("menu icon %s not found (%s)", qPrintable(icon), qPrintable(doc.Locate(el)));
             }
@@ -456,7 +463,7 @@ void SMenu::Translate(QMenu* menu) {
             continue;
         }
         const QString raw = a->property(kRawText).toString();
-        a->setText(app ? app->Tr(raw, m_settings->trCtx) : raw);
+        a->setText(ForAction(app ? app->Tr(raw, m_settings->trCtx) : raw));
         if (a->menu()) {
             Translate(a->menu());
         }

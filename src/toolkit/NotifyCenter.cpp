@@ -2,7 +2,6 @@
 
 #include "common/Log.h"
 
-#include <algorithm>
 #include <atomic>
 
 namespace qv7 {
@@ -46,54 +45,19 @@ void SNotifyCenter::UnregisterEventMap(int eventId) {
 }
 
 int SNotifyCenter::SubscribeEvent(int eventId, EventHandler handler, QObject* guard) {
-    const int token = m_nextToken++;
-    m_subscribers.push_back({token, eventId, QString(),
-                             std::make_shared<EventHandler>(std::move(handler)), guard,
-                             guard != nullptr});
-    return token;
+    return m_subscribers.Subscribe(eventId, std::move(handler), guard);
 }
 
 int SNotifyCenter::SubscribeEvent(const QString& eventName, EventHandler handler, QObject* guard) {
-    const int token = m_nextToken++;
-    m_subscribers.push_back({token, -1, eventName,
-                             std::make_shared<EventHandler>(std::move(handler)), guard,
-                             guard != nullptr});
-    return token;
+    return m_subscribers.Subscribe(eventName, std::move(handler), guard);
 }
 
 void SNotifyCenter::UnsubscribeEvent(int token) {
-    m_subscribers.erase(std::remove_if(m_subscribers.begin(), m_subscribers.end(),
-                                       [token](const Subscriber& s) { return s.token == token; }),
-                        m_subscribers.end());
+    m_subscribers.Unsubscribe(token);
 }
 
 bool SNotifyCenter::FireEventSync(SEvent& evt) {
-    // Subscribers whose guard is gone leave first.
-    m_subscribers.erase(std::remove_if(m_subscribers.begin(), m_subscribers.end(),
-                                       [](const Subscriber& s) { return s.guarded && !s.guard; }),
-                        m_subscribers.end());
-    std::vector<int> tokens;
-    for (const Subscriber& s : m_subscribers) {
-        tokens.push_back(s.token);
-    }
-    for (const int token : tokens) {
-        const auto it = std::find_if(m_subscribers.begin(), m_subscribers.end(),
-                                     [token](const Subscriber& s) { return s.token == token; });
-        if (it == m_subscribers.end() || (it->guarded && !it->guard)) {
-            continue;
-        }
-        const bool matches =
-            it->eventId == evt.Id() || (it->eventId == -1 && it->eventName == evt.Name());
-        if (!matches) {
-            continue;
-        }
-        const std::shared_ptr<EventHandler> handler = it->handler;
-        if ((*handler)(evt) || evt.handled) {
-            evt.handled = true;
-            return true;
-        }
-    }
-    return false;
+    return m_subscribers.Fire(evt);
 }
 
 bool SNotifyCenter::FireEventAsync(std::unique_ptr<SEvent> evt) {

@@ -45,19 +45,9 @@ public:
     bool FireEventAsync(std::unique_ptr<SEvent> evt);
 
 private:
-    struct Subscriber {
-        int token;
-        int eventId;  // -1: by name
-        QString eventName;
-        std::shared_ptr<EventHandler> handler;
-        QPointer<QObject> guard;
-        bool guarded;
-    };
-
     mutable std::mutex m_mutex;  // guards m_events only; subscribers are UI-thread data
     QHash<int, QString> m_events;
-    std::vector<Subscriber> m_subscribers;
-    int m_nextToken = 1;
+    SEventSet m_subscribers;
 };
 
 }  // namespace qv7

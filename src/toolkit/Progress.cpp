@@ -39,15 +39,9 @@ bool SProgress::SetRange(int min, int max) {
 }
 
 bool SProgress::OnAttribute(const QString& name, const QString& value, bool loading) {
-    int v = 0;
     if (name == u"min" || name == u"max" || name == u"value") {
-        if (!ParseInt(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
-            return false;
-        }
         // As written; the value setter clamps, the attribute does not.
-        (name == u"min" ? m_min : name == u"max" ? m_max : m_value) = v;
-        return true;
+        return ParseIntAttr(value, name == u"min" ? &m_min : name == u"max" ? &m_max : &m_value);
     }
     if (name == u"showPercent") {
         m_showPercent = ToBool(value);

@@ -27,6 +27,16 @@ WaveStore& Waves() {
     return store;
 }
 
+// "ICON:NAME", "ICON:NAME:SIZE", "NAME" or "NAME:SIZE" -> lower-case name and size (0: none).
+QString IconName(QStringView text, int* size) {
+    QStringList parts = text.trimmed().toString().toLower().split(u':');
+    if (parts.size() > 1 && parts.front().trimmed() == u"icon") {
+        parts.removeFirst();
+    }
+    *size = parts.size() > 1 ? parts[1].trimmed().toInt() : 0;
+    return parts.front().trimmed();
+}
+
 int SizeOfIconFile(const QString& baseName) {
     bool ok = false;
     const int v = baseName.toInt(&ok);
@@ -147,8 +157,8 @@ QImage SResCatalogue::Image(QStringView name, QStringView defaultType) const {
 
 QIcon SResCatalogue::Icon(QStringView name) const {
     QIcon icon;
-    const SResName n = SplitResName(name, u"icon");
-    const QString path = m_paths.value(QStringLiteral("icon:") + n.name.section(u':', 0, 0));
+    int size = 0;
+    const QString path = m_paths.value(QStringLiteral("icon:") + IconName(name, &size));
     if (path.isEmpty()) {
         return icon;
     }
@@ -165,11 +175,11 @@ QIcon SResCatalogue::Icon(QStringView name) const {
 }
 
 QPixmap SResCatalogue::IconPixmap(QStringView name, int size) const {
-    const SResName n = SplitResName(name, u"icon");
+    int named = 0;
+    const QString path = m_paths.value(QStringLiteral("icon:") + IconName(name, &named));
     if (size <= 0) {
-        size = n.name.section(u':', 1, 1).toInt();
+        size = named;
     }
-    const QString path = m_paths.value(QStringLiteral("icon:") + n.name.section(u':', 0, 0));
     if (path.isEmpty()) {
         return {};
     }

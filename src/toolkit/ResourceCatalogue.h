@@ -64,7 +64,8 @@ public:
 
     // An image of type IMG by default; a null image when missing (decoded once, then shared).
     QImage Image(QStringView name, QStringView defaultType = u"img") const;
-    // Every size of an ICON resource ("ICON:ICON_LOGO" or "ICON_LOGO").
+    // Every size of an ICON resource ("ICON:ICON_LOGO", "ICON_LOGO"; a ":SIZE" after the name is
+    // allowed and ignored here).
     QIcon Icon(QStringView name) const;
     // One size: exact, else the nearest larger, else the largest; null when missing.
     // A size in the name ("ICON_LOGO:32") wins over `size` when `size` is 0.

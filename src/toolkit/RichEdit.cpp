@@ -134,8 +134,7 @@ void SRichEdit::ApplyLook() {
 bool SRichEdit::OnAttribute(const QString& name, const QString& value, bool loading) {
     int v = 0;
     if (name == u"maxBuf") {
-        if (!ParseInt(value, &v) || v < -1) {
-            SetAttributeError(QStringLiteral("not a length (-1: none)"));
+        if (!ParseIntAttr(value, &v, -1)) {
             return false;
         }
         SetMaxLength(v);

@@ -23,7 +23,6 @@ SScrollView::SScrollView(QWidget* parent)
 }
 
 bool SScrollView::OnAttribute(const QString& name, const QString& value, bool loading) {
-    int v = 0;
     if (name == u"viewSize") {
         const auto parts = value.split(u',');
         int w = 0;
@@ -38,12 +37,7 @@ bool SScrollView::OnAttribute(const QString& name, const QString& value, bool lo
         return true;
     }
     if (name == u"scrollSpeed" || name == u"sbWidth") {
-        if (!ParseLength(value, &v) || v < 0) {
-            SetAttributeError(QStringLiteral("not a number >= 0"));
-            return false;
-        }
-        (name == u"scrollSpeed" ? m_speed : m_sbWidth) = v;
-        return true;
+        return ParseLengthAttr(value, name == u"scrollSpeed" ? &m_speed : &m_sbWidth, 0);
     }
     if (name == u"sbSkin") {
         std::shared_ptr<SSkinObj> skin;

@@ -68,16 +68,15 @@ bool SIconWnd::OnAttribute(const QString& name, const QString& value, bool loadi
     if (name == u"src" || name == u"iconSize") {
         if (name == u"src") {
             m_src = value;
-        } else if (!ParseLength(value, &m_iconSize) || m_iconSize < 0) {
-            SetAttributeError(QStringLiteral("not a size"));
+        } else if (!ParseLengthAttr(value, &m_iconSize, 0)) {
             return false;
         }
         if (m_src.isEmpty() || !app) {
             return true;
         }
         const SResName n = SplitResName(m_src, u"icon");
-        QPixmap pixmap = n.type == u"icon" ? app->Resources().IconPixmap(m_src, m_iconSize)
-                                           : QPixmap::fromImage(app->Resources().Image(m_src));
+        QPixmap pixmap = n.type == u"img" ? QPixmap::fromImage(app->Resources().Image(m_src))
+                                          : app->Resources().IconPixmap(m_src, m_iconSize);
         if (pixmap.isNull()) {
             SetAttributeError(QStringLiteral("no image %1").arg(m_src));
             return false;

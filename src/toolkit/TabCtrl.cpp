@@ -50,14 +50,7 @@ STabCtrl::STabCtrl(QWidget* parent) : SWindow(parent) {
 
 bool STabCtrl::OnAttribute(const QString& name, const QString& value, bool loading) {
     int v = 0;
-    const auto setInt = [&](int* target) {
-        if (!ParseLength(value, &v) || v < 0) {
-            SetAttributeError(QStringLiteral("not a length >= 0"));
-            return false;
-        }
-        *target = v;
-        return true;
-    };
+    const auto setInt = [&](int* target) { return ParseLengthAttr(value, target, 0); };
     if (name == u"tabAlign") {
         const QString t = value.trimmed().toLower();
         if (t != u"top" && t != u"left") {
@@ -74,7 +67,18 @@ bool STabCtrl::OnAttribute(const QString& name, const QString& value, bool loadi
         return setInt(&m_tabHeight);
     }
     if (name == u"tabPos") {
-        return setInt(&m_tabPos);
+        // "along" or "along,across": where the first header starts.
+        const auto parts = value.split(u',');
+        int along = 0;
+        int across = 0;
+        if (parts.size() > 2 || !ParseLength(parts[0], &along) || along < 0 ||
+            (parts.size() == 2 && (!ParseLength(parts[1], &across) || across < 0))) {
+            SetAttributeError(QStringLiteral("not a position x or x,y"));
+            return false;
+        }
+        m_tabPos = along;
+        m_tabPosAcross = across;
+        return true;
     }
     if (name == u"tabInterSize") {
         return setInt(&m_interSize);
@@ -86,8 +90,7 @@ bool STabCtrl::OnAttribute(const QString& name, const QString& value, bool loadi
         return ParseSkinAttr(value, &m_interSkin);
     }
     if (name == u"curSel") {
-        if (!ParseInt(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
+        if (!ParseIntAttr(value, &v)) {
             return false;
         }
         m_wantSel = v;
@@ -195,14 +198,15 @@ QRect STabCtrl::HeaderRect(int index) const {
         if (m_tabWidth == 0) {
             return QRect();
         }
-        return QRect(client.x(), client.y() + m_tabPos + index * (m_tabHeight + m_interSize),
-                     m_tabWidth, m_tabHeight);
+        return QRect(client.x() + m_tabPosAcross,
+                     client.y() + m_tabPos + index * (m_tabHeight + m_interSize), m_tabWidth,
+                     m_tabHeight);
     }
     if (m_tabHeight == 0) {
         return QRect();
     }
-    return QRect(client.x() + m_tabPos + index * (m_tabWidth + m_interSize), client.y(), m_tabWidth,
-                 m_tabHeight);
+    return QRect(client.x() + m_tabPos + index * (m_tabWidth + m_interSize),
+                 client.y() + m_tabPosAcross, m_tabWidth, m_tabHeight);
 }
 
 QRect STabCtrl::PageArea() const {

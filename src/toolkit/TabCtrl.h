@@ -65,6 +65,7 @@ private:
     int m_tabWidth = 70;
     int m_tabHeight = 38;
     int m_tabPos = 0;
+    int m_tabPosAcross = 0;
     int m_interSize = 0;
     std::shared_ptr<SSkinObj> m_tabSkin;
     std::shared_ptr<SSkinObj> m_interSkin;

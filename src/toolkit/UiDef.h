@@ -26,6 +26,9 @@ struct SAttr {
     QString name;
     QString value;
     QString where;
+    // From a style class: classes are shared by controls of many kinds, so an attribute a
+    // control does not have is no fault there (a bad value still is).
+    bool fromClass = false;
 };
 using SAttrList = std::vector<SAttr>;
 

@@ -113,26 +113,34 @@ bool SWindow::ParseColorAttr(const QString& value, QColor* out) {
     return false;
 }
 
+bool SWindow::ParseIntAttr(const QString& value, int* out, int min, int max) {
+    int v = 0;
+    if (!ParseInt(value, &v) || v < min || v > max) {
+        SetAttributeError(min == INT_MIN && max == INT_MAX
+                              ? QStringLiteral("not a number")
+                              : QStringLiteral("not a number in %1..%2").arg(min).arg(max));
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+bool SWindow::ParseLengthAttr(const QString& value, int* out, int min) {
+    int v = 0;
+    if (!ParseLength(value, &v) || v < min) {
+        SetAttributeError(QStringLiteral("not a length of at least %1").arg(min));
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
 bool SWindow::OnAttribute(const QString& name, const QString& value, bool loading) {
     const SUiDef* def = AppUiDef();
     int v = 0;
     QMargins m;
-    const auto setLength = [&](int* target) {
-        if (!ParseLength(value, &v)) {
-            SetAttributeError(QStringLiteral("not a length"));
-            return false;
-        }
-        *target = v;
-        return true;
-    };
-    const auto setInt = [&](int* target) {
-        if (!ParseInt(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
-            return false;
-        }
-        *target = v;
-        return true;
-    };
+    const auto setLength = [&](int* target) { return ParseLengthAttr(value, target); };
+    const auto setInt = [&](int* target) { return ParseIntAttr(value, target); };
     const auto setEdges = [&](QMargins* target) {
         if (!ParseEdges(value, &m)) {
             SetAttributeError(QStringLiteral("not 1, 2 or 4 numbers"));
@@ -199,8 +207,7 @@ bool SWindow::OnAttribute(const QString& name, const QString& value, bool loadin
         return setEdges(&m_layout.extend);
     } else if (name == u"extend_left" || name == u"extend_top" || name == u"extend_right" ||
                name == u"extend_bottom") {
-        if (!ParseLength(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
+        if (!ParseLengthAttr(value, &v)) {
             return false;
         }
         QMargins& e = m_layout.extend;
@@ -216,8 +223,7 @@ bool SWindow::OnAttribute(const QString& name, const QString& value, bool loadin
     } else if (name == u"margin") {
         return setEdges(&m_style.margin);
     } else if (name == u"margin-x" || name == u"margin-y") {
-        if (!ParseLength(value, &v)) {
-            SetAttributeError(QStringLiteral("not a number"));
+        if (!ParseLengthAttr(value, &v)) {
             return false;
         }
         if (name == u"margin-x") {
@@ -315,11 +321,7 @@ bool SWindow::OnAttribute(const QString& name, const QString& value, bool loadin
     } else if (name == u"drawFocusRect") {
         m_drawFocusRect = ToBool(value);
     } else if (name == u"alpha") {
-        if (!ParseInt(value, &v) || v < 0 || v > 255) {
-            SetAttributeError(QStringLiteral("not 0..255"));
-            return false;
-        }
-        m_style.alpha = v;
+        return ParseIntAttr(value, &m_style.alpha, 0, 255);
     } else if (name == u"cache" || name == u"sendWheel2Hover") {
         // Qt paints through a back buffer already.
     } else if (name == u"trCtx") {
@@ -623,40 +625,34 @@ QList<SWindow*> SWindow::GetChildWindows() const {
     return out;
 }
 
-SWindow* SWindow::FindChildByName(const QString& name, int depth) const {
-    if (name.isEmpty() || depth == 0) {
+SWindow* SWindow::FindChild(const std::function<bool(const SWindow*)>& match, int depth) const {
+    if (depth == 0) {
         return nullptr;
     }
+    // Breadth first: a direct child wins over a deeper namesake.
     const QList<SWindow*> children = GetChildWindows();
     for (SWindow* c : children) {
-        if (c->m_name == name) {
+        if (match(c)) {
             return c;
         }
     }
     for (SWindow* c : children) {
-        if (SWindow* found = c->FindChildByName(name, depth < 0 ? -1 : depth - 1)) {
+        if (SWindow* found = c->FindChild(match, depth < 0 ? -1 : depth - 1)) {
             return found;
         }
     }
     return nullptr;
 }
 
-SWindow* SWindow::FindChildByID(int id, int depth) const {
-    if (depth == 0) {
+SWindow* SWindow::FindChildByName(const QString& name, int depth) const {
+    if (name.isEmpty()) {
         return nullptr;
     }
-    const QList<SWindow*> children = GetChildWindows();
-    for (SWindow* c : children) {
-        if (c->m_id == id) {
-            return c;
-        }
-    }
-    for (SWindow* c : children) {
-        if (SWindow* found = c->FindChildByID(id, depth < 0 ? -1 : depth - 1)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return FindChild([&name](const SWindow* w) { return w->m_name == name; }, depth);
+}
+
+SWindow* SWindow::FindChildByID(int id, int depth) const {
+    return FindChild([id](const SWindow* w) { return w->m_id == id; }, depth);
 }
 
 SHostWnd* SWindow::GetHostWnd() const {

@@ -16,14 +16,19 @@
 
 #include "toolkit/Events.h"
 #include "toolkit/Layout.h"
+#include "toolkit/Values.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMargins>
 #include <QString>
 #include <QWidget>
 
+#include <climits>
+
+#include <functional>
 #include <memory>
 
 namespace pugi {
@@ -89,6 +94,11 @@ public:
     // AttributeError() says why.
     bool SetAttribute(const QString& name, const QString& value, bool loading = false);
     const QString& AttributeError() const { return m_attrError; }
+    // Attributes the program declared its own (SApplication::AddUserAttribute), as written.
+    QString GetUserAttribute(const QString& name) const { return m_userAttrs.value(name); }
+    void SetUserAttribute(const QString& name, const QString& value) {
+        m_userAttrs.insert(name, value);
+    }
 
     // ---- building from markup
     // Applies the element's attributes (defaults, classes, own) and text, and creates its
@@ -166,6 +176,8 @@ public:
     T* FindChildByID2(int id, int depth = -1) const {
         return qobject_cast<T*>(FindChildByID(id, depth));
     }
+    // The first child (breadth first, at most `depth` levels down, -1: all) that `match` accepts.
+    SWindow* FindChild(const std::function<bool(const SWindow*)>& match, int depth = -1) const;
     SHostWnd* GetHostWnd() const;
     // Inserts `child` (taking ownership) at `index` (-1: last).
     void InsertChild(SWindow* child, int index = -1);
@@ -191,6 +203,10 @@ protected:
     // Resolves a skin attribute value; false (with the reason set) when there is no such skin.
     bool ParseSkinAttr(const QString& value, std::shared_ptr<SSkinObj>* out);
     bool ParseColorAttr(const QString& value, QColor* out);
+    // A number within [min, max] into `*out`; false (unchanged, the reason set) otherwise.
+    bool ParseIntAttr(const QString& value, int* out, int min = INT_MIN, int max = INT_MAX);
+    // A length or coordinate (within +-kMaxLength) of at least `min`.
+    bool ParseLengthAttr(const QString& value, int* out, int min = -kMaxLength);
 
     // Called with the old and new state bits; raises kEvtStateChanged.
     virtual void OnStateChanged(unsigned oldState, unsigned newState);
@@ -251,6 +267,7 @@ private:
     QSize m_laidOutSize{-1, -1};
     bool m_relayoutQueued = false;
     QString m_attrError;
+    QHash<QString, QString> m_userAttrs;
     SEventSet m_events;
     int m_data = 0;
 };

@@ -127,6 +127,10 @@ TEST_F(ControlsTest, TabsSelectPagesAndReportIt) {
     EXPECT_EQ(tabs->GetCurSel(), 2);
     EXPECT_TRUE(Logged({"<bogus> inside <tabctrl>"}));
 
+    auto* shifted = Make<STabCtrl>(R"(<tabctrl pos="0,0" size="100,60" tabPos="3,2">
+        <page/></tabctrl>)");
+    EXPECT_EQ(shifted->HeaderRect(0), QRect(3, 2, 70, 38));
+
     auto* bare = Make<STabCtrl>(R"(<tabctrl pos="0,0" size="100,60" tabHeight="0">
         <page/><page/></tabctrl>)");
     EXPECT_EQ(bare->PageArea(), QRect(0, 0, 100, 60));

@@ -131,6 +131,36 @@ TEST_F(LayoutTest, AContainerTakesItsContentFromMarkup) {
     EXPECT_NE(container->FindChildByID(3600), nullptr);
 }
 
+// Content-sized boxes inside each other measure each level once: sixty of them lay out at once
+// (measuring twice per level would take 2^60 steps).
+TEST_F(LayoutTest, DeeplyNestedContentSizedBoxes) {
+    QString markup;
+    for (int i = 0; i < 60; ++i) {
+        markup += QStringLiteral("<window layout=\"%1\">").arg(i % 2 ? u"vbox" : u"hbox");
+    }
+    markup += QStringLiteral("<window name=\"leaf\" size=\"7,9\"/>");
+    for (int i = 0; i < 60; ++i) {
+        markup += QStringLiteral("</window>");
+    }
+    SWindow root;
+    root.setGeometry(0, 0, 100, 100);
+    SWindow* outer = root.CreateChildren(markup);
+    ASSERT_NE(outer, nullptr);
+    root.UpdateChildrenPosition();
+    EXPECT_EQ(outer->geometry(), QRect(0, 0, 7, 9));
+    EXPECT_EQ(root.FindChildByName(QStringLiteral("leaf"))->size(), QSize(7, 9));
+    // Deeper than any real layout: left out, logged.
+    QString deep;
+    for (int i = 0; i < 70; ++i) {
+        deep += QStringLiteral("<window>");
+    }
+    for (int i = 0; i < 70; ++i) {
+        deep += QStringLiteral("</window>");
+    }
+    ASSERT_NE(root.CreateChildren(deep), nullptr);
+    EXPECT_TRUE(Logged({"nested 64 deep left out"})) << LogText();
+}
+
 struct PosCase {
     const char* text;
     bool allowSize;

@@ -84,6 +84,11 @@ TEST_F(MenuTest, ItemsAreInsertedByPositionOrCommand) {
         EXPECT_EQ(menu.GetMenuItemID(i), ids[i]) << i;
     }
     EXPECT_FALSE(menu.Menu()->actions()[7]->isEnabled());
+    // An "&" is a character, not a mnemonic marker.
+    EXPECT_TRUE(menu.AppendMenu(0, 9, QStringLiteral("A & B")));
+    EXPECT_EQ(menu.GetMenuItemText(8), QStringLiteral("A & B"));
+    EXPECT_EQ(menu.Menu()->actions()[8]->text(), QStringLiteral("A && B"));
+    EXPECT_TRUE(menu.DeleteMenu(9, mf::kByCommand));
     EXPECT_TRUE(menu.DeleteMenu(8, mf::kByCommand));
     EXPECT_EQ(menu.GetMenuItemCount(), 7);
 }

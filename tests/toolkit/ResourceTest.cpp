@@ -47,6 +47,8 @@ TEST_F(ResourceTest, IconsOfSeveralSizes) {
     EXPECT_EQ(res.IconPixmap(u"ICON_TEST", 32).size(), QSize(32, 32));
     EXPECT_EQ(QColor(res.IconPixmap(u"ICON_TEST", 32).toImage().pixel(1, 1)).red(), 32);
     EXPECT_EQ(res.IconPixmap(u"ICON:ICON_TEST:16").size(), QSize(16, 16));
+    EXPECT_EQ(res.IconPixmap(u"ICON_TEST:48").size(), QSize(48, 48));
+    EXPECT_FALSE(res.Icon(u"icon_test:32").isNull());
     // No 20: the next larger (32) scaled down.
     EXPECT_EQ(res.IconPixmap(u"ICON_TEST", 20).size(), QSize(20, 20));
     EXPECT_TRUE(res.IconPixmap(u"ICON_NONE", 16).isNull());

@@ -134,6 +134,20 @@ TEST_F(StyleTest, UnknownTagsAndAttributesAreLoggedWithTheirLine) {
     EXPECT_EQ(odd->GetWindowText(), QStringLiteral("x"));
 }
 
+TEST_F(StyleTest, WhichUnknownAttributesAreReported) {
+    ASSERT_NE(App().UiDef().Class(QStringLiteral("cls_big")), nullptr);
+    ClearLog();
+    App().AddUserAttribute(QStringLiteral("moodItemLayout"));
+    SWindow* panel = Make(R"(<window moodItemLayout="0@5@2@20@0@a@b@c@d"/>)");
+    EXPECT_EQ(panel->GetUserAttribute(QStringLiteral("moodItemLayout")),
+              QStringLiteral("0@5@2@20@0@a@b@c@d"));
+    // cls_big gives a size and an inset that a progress has, and "dotted" it does not need.
+    Make(R"(<progress class="cls_big"/>)");
+    EXPECT_EQ(LogCount(), 0) << LogText();
+    Make(R"(<window thumbSkin="x"/>)");
+    EXPECT_TRUE(Logged({"thumbSkin", "layout:style line 1"}));
+}
+
 TEST_F(StyleTest, ALayoutsOwnClassesComeFirst) {
     SXmlDoc doc;
     ASSERT_TRUE(doc.ParseString(QStringLiteral(R"(<SOUI width="100" height="50">
