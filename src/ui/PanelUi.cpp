@@ -1,0 +1,71 @@
+#include "ui/PanelUi.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/Menu.h"
+#include "toolkit/MessageBox.h"
+#include "ui/DlgInput.h"
+#include "ui/InputHotKeyDlg.h"
+#include "ui/TipWnd.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+
+namespace qv7 {
+namespace {
+
+QString Translated(const char* source) {
+    const QString text = QString::fromUtf8(source);
+    SApplication* app = SApplication::Instance();
+    return app ? app->Tr(text, QString()) : text;
+}
+
+}  // namespace
+
+void CPanelUi::ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) {
+    SMessageBox(owner, text, caption, mb::kOk);
+}
+
+bool CPanelUi::InputText(const QString& initial, int maxLength, QString* text) {
+    SDlgInput dlg(initial, maxLength);
+    if (dlg.DoModal(nullptr) != kIdOk) {
+        return false;
+    }
+    *text = dlg.Text();
+    return true;
+}
+
+bool CPanelUi::InputHotKey(uint32_t initial, uint32_t* code) {
+    SInputHotKeyDlg dlg(initial);
+    if (dlg.DoModal(nullptr) != kIdOk) {
+        return false;
+    }
+    *code = dlg.Code();
+    return true;
+}
+
+bool CPanelUi::ChooseMp3File(QWidget* owner, QString* path) {
+    // The filter keeps the program's description; the pattern in it is what Qt matches.
+    const QString chosen = QFileDialog::getOpenFileName(
+        owner ? owner : QApplication::activeWindow(), Translated(kMp3DialogTitle), QString(),
+        Translated(kMp3FilterName));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    *path = chosen;
+    return true;
+}
+
+void CPanelUi::ShowTip(const QPoint& screen, const QString& text, int milliseconds) {
+    qv7::ShowTip(screen.x(), screen.y(), text, milliseconds);
+}
+
+void CPanelUi::TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) {
+    menu.TrackPopupMenu(0, screen.x(), screen.y(), owner, 100);
+}
+
+QPoint CPanelUi::CursorPos() {
+    return QCursor::pos();
+}
+
+}  // namespace qv7

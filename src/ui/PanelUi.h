@@ -1,0 +1,55 @@
+// What the effect panel shows the user and asks of them: message boxes, the name and hotkey
+// dialogs, the open-file dialog, the tip and the effect menus. The panel reaches them only through
+// IPanelUi, so its commands can be driven without modal windows; CPanelUi is the program's own.
+// UI thread only. The dialogs and menus run modally and return when the user is done.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace qv7 {
+
+class SHostWnd;
+class SMenu;
+
+class IPanelUi {
+public:
+    virtual ~IPanelUi() = default;
+
+    // A message box with one OK button ("提示" or "错误" as caption), above `owner` (may be null).
+    virtual void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) = 0;
+    // SDlgInput: true with the accepted text after OK, false when cancelled.
+    virtual bool InputText(const QString& initial, int maxLength, QString* text) = 0;
+    // SInputHotKeyDlg: true with the chosen code after OK, false when cancelled.
+    virtual bool InputHotKey(uint32_t initial, uint32_t* code) = 0;
+    // The open-file dialog for one existing MP3 file: true with its full path.
+    virtual bool ChooseMp3File(QWidget* owner, QString* path) = 0;
+    // The tip bubble (ShowTip of ui/TipWnd.h).
+    virtual void ShowTip(const QPoint& screen, const QString& text, int milliseconds) = 0;
+    // Tracks `menu` at a screen point; the chosen command reaches `owner` as WM_COMMAND before
+    // this returns.
+    virtual void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) = 0;
+    // The mouse pointer on screen.
+    virtual QPoint CursorPos() = 0;
+};
+
+class CPanelUi : public IPanelUi {
+public:
+    void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
+    bool InputText(const QString& initial, int maxLength, QString* text) override;
+    bool InputHotKey(uint32_t initial, uint32_t* code) override;
+    bool ChooseMp3File(QWidget* owner, QString* path) override;
+    void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
+    void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) override;
+    QPoint CursorPos() override;
+};
+
+// Title and filter of the open-file dialog, as the program writes them (translated when shown).
+inline constexpr const char* kMp3DialogTitle = "请选择一个mp3文件";
+inline constexpr const char* kMp3FilterName = "mp3文件(*.mp3)";
+
+}  // namespace qv7

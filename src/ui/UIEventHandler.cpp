@@ -1,0 +1,219 @@
+// The effect panel's construction: InitPanel, the pages, the playing-progress restore.
+#include "ui/UIEventHandler.h"
+
+#include "HidDevice/SupportedDevices.h"
+#include "app/AppContext.h"
+#include "common/Log.h"
+#include "controls/CQv2Button.h"
+#include "library/AppConfig.h"
+#include "library/EffectCatalog.h"
+#include "library/hotkeys/HotKeys.h"
+#include "library/playback/Tick.h"
+#include "toolkit/Application.h"
+#include "toolkit/HostWnd.h"
+#include "toolkit/Progress.h"
+#include "toolkit/TabCtrl.h"
+#include "toolkit/Window.h"
+#include "ui/ItemMarkup.h"
+
+#include <climits>
+
+namespace qv7 {
+namespace {
+
+struct PanelPage {
+    const char* view;
+    int firstId;
+};
+
+PanelPage PageOf(int tab) {
+    if (tab >= 0 && tab < kBuiltinGroupCount) {
+        return {kBuiltinGroups[tab].view, kBuiltinGroups[tab].firstId};
+    }
+    return {kCustomTabView, kCustomFirstId};
+}
+
+// The records a page shows: a built-in group as kind-0 records (display name, WAVE resource), or
+// a copy of the custom list.
+std::vector<EffectRecord> PageRecords(int tab, const CAppConfig& config) {
+    if (tab == kCustomTab) {
+        return config.CustomList();
+    }
+    const EffectGroup& group = kBuiltinGroups[tab];
+    std::vector<EffectRecord> records;
+    records.reserve(static_cast<size_t>(group.count));
+    for (int i = 0; i < group.count; ++i) {
+        const BuiltinEffect& effect = kBuiltinEffects[group.first + i];
+        records.push_back(MakeEffectRecord(kEffectBuiltin, QStringView(effect.name),
+                                           QString::fromLatin1(effect.resource)));
+    }
+    return records;
+}
+
+}  // namespace
+
+CUIEventHandler::CUIEventHandler(const QString& layoutName)
+    : m_layoutName(layoutName), m_ownUi(std::make_unique<CPanelUi>()), m_ui(m_ownUi.get()) {}
+
+CUIEventHandler::~CUIEventHandler() {
+    Shutdown();
+}
+
+CAppConfig& CUIEventHandler::Config() const {
+    return m_context->settings;
+}
+
+void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKeys& hotkeys) {
+    m_mainWindow = mainWindow;
+    m_context = &context;
+    m_hotkeys = &hotkeys;
+    m_nameLimit = NameLimitFor(context.languageFlag);
+    if (!mainWindow) {
+        VQ_LOG("no main window: the effect panel is not built");
+        return;
+    }
+    m_mainWnd = mainWindow->FindChildByName(QStringLiteral("main_wnd"));
+    ApplyDeviceSkin(context.deviceKind);
+
+    m_moodwnd = mainWindow->FindChildByName(QStringLiteral("moodwnd"));
+    if (m_moodwnd) {
+        m_tabCtrl = m_moodwnd->FindChildByName2<STabCtrl>(QStringLiteral("moodwndtab"));
+        BuildPanel();
+        m_progress = m_moodwnd->FindChildByName2<SProgress>(QStringLiteral("progress_mood_play"));
+        RestorePlayingProgress();
+        if (SWindow* check = m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey"))) {
+            check->SetCheck(hotkeys.HotKeysEnabled());
+        }
+        if (SApplication* app = SApplication::Instance()) {
+            app->MainLoop().AddMessageFilter(this);
+        }
+        m_started = true;
+        if (hotkeys.HotKeysEnabled()) {
+            hotkeys.RegisterAllHotKeys();
+        }
+    } else {
+        VQ_LOG("layout %s has no moodwnd: no effect pages", qUtf8Printable(m_layoutName));
+    }
+
+    if (SProgress* slider =
+            mainWindow->FindChildByName2<SProgress>(QStringLiteral("slider_mood_volume"))) {
+        slider->SetValue(Config().Volume());
+    }
+}
+
+void CUIEventHandler::Shutdown() {
+    // Started (filter installed, hotkeys registered) only when InitPanel found the panel.
+    if (!m_started) {
+        return;
+    }
+    if (SApplication* app = SApplication::Instance()) {
+        app->MainLoop().RemoveMessageFilter(this);
+    }
+    m_started = false;
+    if (m_hotkeys->HotKeysEnabled()) {
+        m_hotkeys->UnregisterAllHotKeys();
+    }
+}
+
+void CUIEventHandler::ApplyDeviceSkin(int deviceKind) {
+    if (m_mainWnd) {
+        m_mainWnd->SetAttribute(
+            QStringLiteral("skin"),
+            QString::fromLatin1(DeviceBackgroundSkin(static_cast<uint32_t>(deviceKind))));
+    }
+}
+
+void CUIEventHandler::BuildPanel() {
+    LoadMoodItemLayout(m_layoutName, &m_itemLayout);
+    for (int tab = 0; tab < kPanelTabCount; ++tab) {
+        RebuildTab(tab);
+    }
+}
+
+void CUIEventHandler::RestorePlayingProgress() {
+    CAppConfig& config = Config();
+    if (!m_progress || config.playingLength == 0) {
+        return;
+    }
+    const uint32_t elapsed = TickCount() - config.playingStart;
+    if (elapsed < config.playingLength) {
+        m_progress->SetRange(0, static_cast<int>(qMin<uint32_t>(config.playingLength, INT_MAX)));
+        m_progress->SetValue(static_cast<int>(elapsed));
+        m_mainWindow->SetTimer(kProgressTimerId, kProgressTimerMs);
+    } else {
+        m_progress->SetValue(0);
+        config.playingLength = 0;
+        config.playingStart = 0;
+    }
+}
+
+void CUIEventHandler::RebuildTab(int tab) {
+    ClearPlayingButton();
+    if (tab < 0 || tab >= kPanelTabCount || !m_moodwnd || !m_context) {
+        return;
+    }
+    const PanelPage page = PageOf(tab);
+    SWindow* view = m_moodwnd->FindChildByName(QString::fromLatin1(page.view));
+    if (!view) {
+        VQ_LOG("page %d has no view %s", tab, page.view);
+        return;
+    }
+    FillView(view, PageRecords(tab, Config()), page.firstId,
+             tab == kCustomTab ? kAddEffectButtonId : 0);
+}
+
+void CUIEventHandler::FillView(SWindow* view, const std::vector<EffectRecord>& records, int firstId,
+                               int addButtonId) {
+    // Deferred destruction: the button whose menu asked for this rebuild is still in use.
+    view->DestroyAllChildren();
+    int column = 0;
+    int id = firstId;
+    for (const EffectRecord& record : records) {
+        const QString markup = EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), id,
+                                                EffectName(record), m_hotkeys->GetHotKeyText(id));
+        if (SWindow* item = view->CreateChildren(markup, QStringLiteral("effect item"))) {
+            if (SWindow* button = item->FindChildByID(id)) {
+                button->SubscribeEvent(kEvtCtxMenu, [this, id](SEvent& evt) {
+                    return ShowEffectMenu(id, static_cast<EventCtxMenu&>(evt).pt);
+                });
+            }
+            ++column;
+        } else {
+            VQ_LOG("effect %d (\"%s\") gets no button", id, qUtf8Printable(EffectName(record)));
+        }
+        ++id;
+    }
+    if (addButtonId != 0) {
+        const QString markup =
+            AddButtonMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), addButtonId);
+        if (!view->CreateChildren(markup, QStringLiteral("add button"))) {
+            VQ_LOG("the add button could not be made");
+        }
+    }
+    if (static_cast<int>(records.size()) >= kSpacerMinItems) {
+        view->CreateChildren(SpacerMarkup(), QStringLiteral("page end"));
+    }
+    view->RequestRelayout();
+}
+
+CQv2Button* CUIEventHandler::PlayingButton() const {
+    return m_playingButton.data();
+}
+
+void CUIEventHandler::ClearPlayingButton() {
+    if (CQv2Button* button = m_playingButton.data()) {
+        button->m_bPlaying = 0;
+        button->update();
+    }
+    m_playingButton = nullptr;
+}
+
+SProgress* CUIEventHandler::Progress() {
+    return m_progress.data();
+}
+
+int CUIEventHandler::CurrentTab() const {
+    return m_tabCtrl ? m_tabCtrl->GetCurSel() : 0;
+}
+
+}  // namespace qv7

@@ -1,0 +1,176 @@
+// CUIEventHandler: the effect panel of the main window.
+//
+// It builds the six pages of effect buttons from the catalog and the moodItemLayout attribute of
+// the main layout, plays effects on clicks and global hotkeys, marks the button of the effect
+// last started, stops on the stop button and (while hotkeys are on) on the space key, follows
+// the volume slider and the hotkey switch, and carries out the commands of an effect's context
+// menu: load into a card key, set, change or delete the hotkey, rename or delete a custom effect,
+// and the add button's "add a custom effect from an MP3 file".
+//
+// The main window (CMainDlg) owns one handler, constructed with its layout name, calls InitPanel
+// from its initialisation, hands it every control event it does not handle itself (OnEvent) and
+// the commands 100..103, 5222, 5223, 5230 and 5231 (OnCommand), runs the progress timer 1004 with
+// Progress() and PlayingButton(), and calls Shutdown in its close handling before the window
+// goes. The handler is the main loop's message filter from InitPanel to Shutdown. These public
+// operations are the ones the main window's panel interface (IMainPanel of app) names.
+//
+// UI thread only. Every change of the custom list or the hotkeys is in the settings file when
+// the command returns.
+#pragma once
+
+#include "library/EffectRecord.h"
+#include "toolkit/Events.h"
+#include "toolkit/MessageLoop.h"
+#include "ui/InputText.h"
+#include "ui/MoodItemLayout.h"
+#include "ui/PanelUi.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CQv2Button;
+
+namespace qv7 {
+
+class CAppConfig;
+class CAppContext;
+class CHotKeys;
+class SHostWnd;
+class SProgress;
+class STabCtrl;
+class SWindow;
+
+// Timer of the main window that moves the playing progress (every 300 ms).
+inline constexpr int kProgressTimerId = 1004;
+inline constexpr int kProgressTimerMs = 300;
+
+// Commands of the effect menu (WM_COMMAND ids).
+inline constexpr int kCmdLoadKeyA = 100;  // .. 103 for key D
+inline constexpr int kCmdLoadKeyD = 103;
+inline constexpr int kCmdSetHotKey = 5222;
+inline constexpr int kCmdDeleteHotKey = 5223;
+inline constexpr int kCmdRenameCustom = 5230;
+inline constexpr int kCmdDeleteCustom = 5231;
+// Controls of the main layout whose events the panel handles, by id.
+inline constexpr int kStopButtonId = 7101;
+inline constexpr int kHotKeySwitchId = 7102;
+inline constexpr int kVolumeSliderId = 3325;
+inline constexpr int kRemoteSwitchId = 5103;
+inline constexpr int kLanguageMenuCommand = 53;
+
+// How long the "hotkey already in use" tip stays.
+inline constexpr int kHotKeyUsedTipMs = 3000;
+
+// Number of pages: host, MC, funny, human, life, custom.
+inline constexpr int kPanelTabCount = 6;
+inline constexpr int kCustomTab = 5;
+
+class CUIEventHandler : public IMessageFilter {
+public:
+    // Runs the load dialog (SendWindow) modally for `record` into card key 1..4. For a built-in
+    // effect the WAVE resource has been found; it runs without owner. For a custom effect the
+    // record's path is the MP3 file; it runs owned by the main window.
+    using LoadDialogRunner = std::function<void(int key, const EffectRecord& record)>;
+
+    // `layoutName`: the main window's layout ("LAYOUT:XML_MAINWND_ENGLISH").
+    explicit CUIEventHandler(const QString& layoutName);
+    // Shutdown, if the main window has not done it.
+    ~CUIEventHandler() override;
+    CUIEventHandler(const CUIEventHandler&) = delete;
+    CUIEventHandler& operator=(const CUIEventHandler&) = delete;
+
+    // Once, from the main window's initialisation; `context` and `hotkeys` outlive the handler.
+    // Sets the device background, builds the pages, restores a running playing progress, the
+    // hotkey switch and the volume slider, installs the message filter and registers the hotkeys
+    // when they are on. Without a moodwnd in the window only the volume slider is set.
+    void InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKeys& hotkeys);
+    // The main window's close handling, first step: the filter is removed and the hotkeys are
+    // unregistered when they are on. Only when InitPanel found the panel; a second call does
+    // nothing.
+    void Shutdown();
+
+    // The message filter: space (hotkeys on) stops playback; a hotkey message for 3600..6999
+    // plays that effect. True when consumed.
+    bool PreTranslateMessage(SMsg* msg) override;
+    // A control event of the main window: clicks on effect buttons, the add and stop buttons,
+    // the hotkey switch and the volume slider. True when handled.
+    bool OnEvent(SEvent& evt);
+    // Commands 100..103 (load into key A..D), 5222, 5223, 5230, 5231; others are ignored.
+    void OnCommand(int id);
+    // A press of a global hotkey: plays the effect when the id is in 3600..6999.
+    void OnHotKey(int effectId);
+
+    // The button marked as playing, or null.
+    CQv2Button* PlayingButton() const;
+    // Takes the playing mark away (the progress timer at the end of an effect).
+    void ClearPlayingButton();
+    // The playing progress bar, or null.
+    SProgress* Progress();
+
+    // The main window's background for the device kind (2: "image_pro_bg").
+    void ApplyDeviceSkin(int deviceKind);
+
+    // Rebuilds the page of tab 0..5 from the catalog; clears the playing mark first.
+    void RebuildTab(int tab);
+    void PlayEffectById(int id);
+    // Key 1..4 for the effect of the last menu.
+    void LoadIntoKey(int key);
+    void AddCustomEffectFromFile();
+
+    // Wiring: the load dialog of the loading subsystem, and (tests) another user interface.
+    void SetLoadDialog(LoadDialogRunner runner) { m_runLoadDialog = std::move(runner); }
+    // Not owned; null goes back to the program's own.
+    void SetUi(IPanelUi* ui) { m_ui = ui ? ui : m_ownUi.get(); }
+
+    // State, as the commands see it.
+    const MoodItemLayout& ItemLayout() const { return m_itemLayout; }
+    int ContextId() const { return m_contextId; }
+    int MenuEffectId() const { return m_menuEffectId; }
+    const EffectRecord& CurrentEffect() const { return m_currentEffect; }
+    int NameLimit() const { return m_nameLimit; }
+    bool PanelFound() const { return !m_moodwnd.isNull(); }
+
+private:
+    void BuildPanel();
+    void FillView(SWindow* view, const std::vector<EffectRecord>& records, int firstId,
+                  int addButtonId);
+    void RestorePlayingProgress();
+    bool ShowEffectMenu(int id, const QPoint& clientPoint);
+    void SetHotKeyCommand();
+    void DeleteHotKeyCommand();
+    void RenameCustomCommand();
+    void DeleteCustomCommand();
+    void ShowLanguageMenu();
+    void ShowHotKeyTip(int id, const QString& text);
+    void ShowMessage(const QString& text, const QString& caption);
+    int CurrentTab() const;
+    bool IsOwnWindow(const SEvent& evt) const;
+
+    CAppConfig& Config() const;
+
+    QPointer<SHostWnd> m_mainWindow;
+    CAppContext* m_context = nullptr;
+    CHotKeys* m_hotkeys = nullptr;
+    int m_contextId = 0;
+    QString m_layoutName;
+    MoodItemLayout m_itemLayout;
+    int m_menuEffectId = 0;
+    EffectRecord m_currentEffect{};
+    int m_nameLimit = kNameLimitEnglish;
+    QPointer<SWindow> m_moodwnd;
+    QPointer<SProgress> m_progress;
+    QPointer<CQv2Button> m_playingButton;
+    QPointer<STabCtrl> m_tabCtrl;
+    QPointer<SWindow> m_mainWnd;
+    bool m_started = false;  // InitPanel found the panel and Shutdown has not run
+
+    std::unique_ptr<IPanelUi> m_ownUi;
+    IPanelUi* m_ui;
+    LoadDialogRunner m_runLoadDialog;
+};
+
+}  // namespace qv7
