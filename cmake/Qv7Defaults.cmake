@@ -21,8 +21,8 @@ endfunction()
 
 # Warnings and sanitizers for one of our own targets.
 function(qv7_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                         -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(QV7_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

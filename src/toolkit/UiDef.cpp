@@ -111,9 +111,9 @@ QString SubstituteFontFace(const QString& face) {
     return chosen;
 }
 
-bool ParseFontSpec(const QString& spec, const QFont& base, int defaultSize, QFont* out) {
+bool ParseFontSpec(const QString& text, const QFont& base, int defaultSize, QFont* out) {
     QFont font = base;
-    const QStringList items = spec.split(u',', Qt::SkipEmptyParts);
+    const QStringList items = text.split(u',', Qt::SkipEmptyParts);
     for (const QString& item : items) {
         qsizetype sep = item.indexOf(u':');
         if (sep < 0) {

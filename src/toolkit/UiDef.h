@@ -45,8 +45,8 @@ void LoadStyleClasses(const SXmlDoc& doc, const pugi::xml_node& style, SClassTab
 QString SubstituteFontFace(const QString& face);
 
 // "face:X,size:N,adding:N,bold:1,italic:1,underline:1,strike:1" (":" or "=") applied on `base`.
-// `defaultSize` is the pixel size "adding" counts from. False on a malformed spec.
-bool ParseFontSpec(const QString& spec, const QFont& base, int defaultSize, QFont* out);
+// `defaultSize` is the pixel size "adding" counts from. False on malformed text.
+bool ParseFontSpec(const QString& text, const QFont& base, int defaultSize, QFont* out);
 
 class SUiDef {
 public:

@@ -37,7 +37,10 @@ QString EffectItemMarkup(const MoodItemLayout& layout, const ItemPosition& pos, 
     return QStringLiteral(
                "<window pos=\"%1\" layout=\"vbox\" gravity=\"center\">"
                "<qv2button id=\"%2\" class=\"%3\" dotted=\"1\">%4</qv2button>"
-               "<text extend_top=\"-6\" align=\"center\" size=\"-2,-1\">%5</text></window>")
+               // The label carries its colour: the toolkit's default text colour is dark,
+               // and the board is drawn dark.
+               "<text extend_top=\"-6\" align=\"center\" size=\"-2,-1\" "
+               "colorText=\"@color/gray\">%5</text></window>")
         .arg(pos.Pos())
         .arg(id)
         .arg(EscapeMarkup(layout.hotKeyClass), EscapeMarkup(name), EscapeMarkup(hotKeyText));

@@ -45,6 +45,10 @@ QString ClassName(QStringView part) {
 
 }  // namespace
 
+void DeclarePanelAttributes(SApplication& app) {
+    app.AddUserAttribute(QString::fromLatin1(kMoodItemLayoutAttribute));
+}
+
 void ParseMoodItemLayout(QStringView attribute, MoodItemLayout* layout) {
     if (attribute.isEmpty()) {
         return;
@@ -74,7 +78,7 @@ QString FindMoodItemLayout(const pugi::xml_document& doc) {
         return node.type() == pugi::node_element &&
                std::strcmp(node.attribute("name").value(), "moodwnd") == 0;
     });
-    return QString::fromUtf8(moodwnd.attribute("moodItemLayout").value());
+    return QString::fromUtf8(moodwnd.attribute(kMoodItemLayoutAttribute).value());
 }
 
 bool LoadMoodItemLayout(const QString& layoutName, MoodItemLayout* layout) {

@@ -15,6 +15,16 @@ class xml_document;
 
 namespace qv7 {
 
+class SApplication;
+
+// The attribute's name. The panel reads it from the layout document itself; the toolkit is told
+// that it is the program's (DeclarePanelAttributes) so that it does not report it as unknown.
+inline constexpr const char* kMoodItemLayoutAttribute = "moodItemLayout";
+
+// Declares the panel's own layout attributes; once, when the toolkit is set up, before the main
+// window is built.
+void DeclarePanelAttributes(SApplication& app);
+
 // Longest class name kept from the attribute; the rest is cut.
 inline constexpr int kItemClassNameUnits = 63;
 

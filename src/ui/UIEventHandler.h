@@ -11,7 +11,8 @@
 // from its initialisation, hands it every control event it does not handle itself (OnEvent) and
 // the commands 100..103, 5222, 5223, 5230 and 5231 (OnCommand), runs the progress timer 1004 with
 // Progress() and PlayingButton(), and calls Shutdown in its close handling before the window
-// goes. The handler is the main loop's message filter from InitPanel to Shutdown.
+// goes. The handler is the main loop's message filter from InitPanel to Shutdown. These public
+// operations are the ones the main window's panel interface (IMainPanel of app) names.
 //
 // UI thread only. Every change of the custom list or the hotkeys is in the settings file when
 // the command returns.
@@ -54,7 +55,7 @@ inline constexpr int kCmdSetHotKey = 5222;
 inline constexpr int kCmdDeleteHotKey = 5223;
 inline constexpr int kCmdRenameCustom = 5230;
 inline constexpr int kCmdDeleteCustom = 5231;
-// Commands of the controls that the panel handles (toolkit command events, by sender id).
+// Controls of the main layout whose events the panel handles, by id.
 inline constexpr int kStopButtonId = 7101;
 inline constexpr int kHotKeySwitchId = 7102;
 inline constexpr int kVolumeSliderId = 3325;

@@ -92,13 +92,13 @@ TEST(ImageRegenerationTest, EveryImageHasItsSizeInWholeStateCells) {
     for (const imagegen::OutputFile& file : Drawn()) {
         byPath.emplace(file.path, file.bytes);
     }
-    for (const imagegen::ImageSpec& spec : imagegen::SkinImageSpecs()) {
-        SCOPED_TRACE(spec.name);
-        EXPECT_GE(spec.states, 1);
-        EXPECT_EQ(spec.width % spec.states, 0);
+    for (const imagegen::ImageSpec& wanted : imagegen::SkinImageSpecs()) {
+        SCOPED_TRACE(wanted.name);
+        EXPECT_GE(wanted.states, 1);
+        EXPECT_EQ(wanted.width % wanted.states, 0);
         QImage image;
-        ASSERT_TRUE(image.loadFromData(byPath[imagegen::SkinImagePath(spec.name)], "PNG"));
-        EXPECT_EQ(image.size(), QSize(spec.width, spec.height));
+        ASSERT_TRUE(image.loadFromData(byPath[imagegen::SkinImagePath(wanted.name)], "PNG"));
+        EXPECT_EQ(image.size(), QSize(wanted.width, wanted.height));
     }
     for (int size : imagegen::IconSizes()) {
         QImage image;

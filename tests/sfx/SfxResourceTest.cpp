@@ -43,8 +43,8 @@ TEST(SfxResources, PathsAreBuiltFromResourceNamesOnly) {
         const char* path;
     };
     const Case cases[] = {
-        {"zcr_ccyx", ":/qv7/WAVE/ZCR_CCYX.wav"},
-        {"Gx_BbXf", ":/qv7/WAVE/GX_BBXF.wav"},
+        {"zcr_ccyx", ":/qv7/wave/ZCR_CCYX.wav"},
+        {"Gx_BbXf", ":/qv7/wave/GX_BBXF.wav"},
         {"", ""},
         {"../sh_sqs", ""},
         {"sh_sqs.wav", ""},

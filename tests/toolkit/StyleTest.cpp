@@ -38,7 +38,7 @@ TEST_F(StyleTest, DefaultFontStandsInWithACjkFace) {
 TEST_F(StyleTest, FontSpecs) {
     const QFont base = App().UiDef().DefaultFont();
     const struct {
-        const char* spec;
+        const char* font;
         bool ok;
         int pixelSize;
         bool bold;
@@ -53,9 +53,9 @@ TEST_F(StyleTest, FontSpecs) {
         {"shadow:1", false, 0, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.font);
         QFont f;
-        ASSERT_EQ(ParseFontSpec(QString::fromUtf8(c.spec), base, 12, &f), c.ok);
+        ASSERT_EQ(ParseFontSpec(QString::fromUtf8(c.font), base, 12, &f), c.ok);
         if (c.ok) {
             EXPECT_EQ(f.pixelSize(), c.pixelSize);
             EXPECT_EQ(f.bold(), c.bold);

@@ -200,7 +200,7 @@ TEST_F(PanelBuildTest, RunningProgressIsRestored) {
     EXPECT_FALSE(m_host->HasTimer(kProgressTimerId));
 }
 
-TEST_F(PanelBuildTest, LayoutWithoutPanelSetsOnlyTheVolume) {
+TEST_F(PanelBuildTest, LayoutWithoutPanelStartsNothing) {
     // The input dialog's layout has no moodwnd: no pages, no filter, no hotkeys.
     Open(QStringLiteral("LAYOUT:XML_INPUTDLG"));
     EXPECT_FALSE(m_handler->PanelFound());

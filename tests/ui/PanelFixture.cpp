@@ -4,6 +4,7 @@
 #include "toolkit/Menu.h"
 #include "toolkit/TabCtrl.h"
 #include "toolkit/Window.h"
+#include "ui/MoodItemLayout.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace qv7::test {
 std::unique_ptr<SApplication> MakeToolkit(bool english) {
     auto app = std::make_unique<SApplication>();
     RegisterControlClasses(app->Factory());
+    DeclarePanelAttributes(*app);
     EXPECT_TRUE(app->LoadUiDef(QStringLiteral("uidef:xml_init")));
     EXPECT_TRUE(app->InstallTranslator(english ? QStringLiteral("translator:en")
                                                : QStringLiteral("translator:cn")));

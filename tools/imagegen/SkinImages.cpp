@@ -560,16 +560,16 @@ const std::vector<ImageSpec>& SkinImageSpecs() {
     return specs;
 }
 
-QByteArray RenderSkinImage(const ImageSpec& spec) {
-    Canvas canvas(spec.width, spec.height);
-    const int cellWidth = spec.width / spec.states;
-    for (int state = 0; state < spec.states; ++state) {
-        canvas.SetClip(state * cellWidth, 0, cellWidth, spec.height);
-        spec.paint(canvas,
+QByteArray RenderSkinImage(const ImageSpec& image) {
+    Canvas canvas(image.width, image.height);
+    const int cellWidth = image.width / image.states;
+    for (int state = 0; state < image.states; ++state) {
+        canvas.SetClip(state * cellWidth, 0, cellWidth, image.height);
+        image.paint(canvas,
                    Cell{static_cast<double>(state * cellWidth), 0.0, static_cast<double>(cellWidth),
-                        static_cast<double>(spec.height), state});
+                        static_cast<double>(image.height), state});
     }
-    return EncodePng(spec.width, spec.height, canvas.ToRgba8());
+    return EncodePng(image.width, image.height, canvas.ToRgba8());
 }
 
 const std::vector<int>& IconSizes() {
@@ -593,8 +593,8 @@ QString IconPath(int size) {
 
 std::vector<OutputFile> RenderAll() {
     std::vector<OutputFile> files;
-    for (const ImageSpec& spec : SkinImageSpecs()) {
-        files.push_back({SkinImagePath(spec.name), RenderSkinImage(spec)});
+    for (const ImageSpec& image : SkinImageSpecs()) {
+        files.push_back({SkinImagePath(image.name), RenderSkinImage(image)});
     }
     for (int size : IconSizes()) {
         files.push_back({IconPath(size), RenderIcon(size)});

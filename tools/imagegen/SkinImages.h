@@ -31,7 +31,7 @@ struct ImageSpec {
 
 // Every image of the skin table, in a fixed order.
 const std::vector<ImageSpec>& SkinImageSpecs();
-QByteArray RenderSkinImage(const ImageSpec& spec);
+QByteArray RenderSkinImage(const ImageSpec& image);
 
 // Edge lengths of the program icon's images, smallest first.
 const std::vector<int>& IconSizes();

@@ -1,6 +1,6 @@
 #include "library/hotkeys/HotKeys.h"
 
-#include "common/HotKeyText.h"
+#include "toolkit/VirtualKeys.h"
 #include "common/Log.h"
 
 namespace qv7 {

@@ -1,4 +1,4 @@
-#include "common/HotKeyText.h"
+#include "toolkit/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
