@@ -138,8 +138,10 @@ public:
         }
         const bool submenu = item->menuItemType == QStyleOptionMenuItem::SubMenu;
         const int textLeft = r.x() + s.iconBarWidth + s.textOffset;
-        const QRect textRect(textLeft, r.y(), r.right() - textLeft - (submenu ? kArrowArea : 4),
-                             r.height());
+        // The item was sized to its text exactly (sizeFromContents): measure from the far edge, not
+        // from right(), which is one pixel short of it.
+        const QRect textRect(textLeft, r.y(),
+                             r.x() + r.width() - textLeft - (submenu ? kArrowArea : 4), r.height());
         p->setFont(s.font);
         p->setPen(color);
         const QString text = FromAction(item->text.section(u'\t', 0, 0));

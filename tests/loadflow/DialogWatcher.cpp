@@ -6,6 +6,9 @@
 #include "toolkit/Progress.h"
 #include "toolkit/Window.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <functional>
 
 namespace qv7::test {
@@ -73,6 +76,11 @@ void DialogWatcher::Look() {
         dialog.max = bar->GetMax();
         if (dialog.values.empty() || dialog.values.back() != bar->GetValue()) {
             dialog.values.push_back(bar->GetValue());
+        }
+        if (!screenshotPath_.isEmpty() && !saved && dialog.max > 0 &&
+            bar->GetValue() >= dialog.max / 2) {
+            QDir().mkpath(QFileInfo(screenshotPath_).path());
+            saved = send->Widget()->grab().save(screenshotPath_);
         }
     }
     if (tryToDismiss_) {

@@ -41,6 +41,11 @@ public:
     // `tryToDismiss`: each look also sends the load dialog every close there is.
     explicit DialogWatcher(bool tryToDismiss = true);
 
+    // Saves a picture of the load dialog to `path` once its bar is half way (a test artefact for
+    // the documentation; nothing is checked on it). `saved` tells whether it was written.
+    void SaveScreenshotHalfWay(const QString& path) { screenshotPath_ = path; }
+    bool saved = false;
+
     std::vector<SeenBox> boxes;
     SeenDialog dialog;
 
@@ -48,6 +53,7 @@ private:
     void Look();
 
     bool tryToDismiss_;
+    QString screenshotPath_;
     QTimer timer_;
 };
 

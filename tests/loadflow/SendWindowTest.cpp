@@ -41,6 +41,8 @@ TEST(SendWindowTest, AdvancesPerBlockAndCannotBeDismissed) {
     const std::vector<uint8_t> effect = Effect(400);  // 12,800 bytes
 
     DialogWatcher watcher;
+    watcher.SaveScreenshotHalfWay(qEnvironmentVariable("QV7_BINARY_DIR", QStringLiteral(".")) +
+                                  QStringLiteral("/tests/loadflow/screenshots/load_dialog.png"));
     SendWindow dialog(link.manager, BuiltIn(effect, 1), FixedMaster(51));
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
 

@@ -12,6 +12,7 @@
 #include "toolkit/Window.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 namespace qv7::test {
@@ -252,6 +253,13 @@ TEST_F(RealMenuTest, HotKeyMenuScreenshot) {
         OpenMenu,
         [&](QWidget* w) {
             SaveScreenshot(w->grab().toImage(), QStringLiteral("context_menu_hotkey"));
+            // The menu drawn over the window where it opened, as the user sees the two.
+            QImage scene = m_host->Widget()->grab().toImage();
+            QPainter painter(&scene);
+            painter.drawImage(w->geometry().topLeft() - m_host->Widget()->geometry().topLeft(),
+                              w->grab().toImage());
+            painter.end();
+            SaveScreenshot(scene, QStringLiteral("main_context_menu"));
             static_cast<QMenu*>(w)->close();
         },
         [&] { timedOut = true; });
