@@ -90,6 +90,9 @@ public:
     int deviceVendorId = 0;
     int deviceProductId = 0;
     int deviceKind = 0;
+    // The main window has told the user that this desktop has no system-wide hotkeys; told once
+    // per run, not again by the window of a restart.
+    bool hotkeysNoticeGiven = false;
 
     // The parts other subsystems supply (owned; each may be null).
     std::unique_ptr<IToolkitPart> toolkit;

@@ -2,8 +2,27 @@
 // the main window) are installed in the context here, before the entry runs.
 #include "app/AppContext.h"
 #include "app/AppEntry.h"
+#include "app/DevicePart.h"
+#include "app/EffectPanel.h"
+#include "app/MainWindowPart.h"
+#include "app/ToolkitPart.h"
+
+#include <QStringList>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     qv7::CAppContext context;
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    auto devices = std::make_unique<qv7::CDevicePart>(qv7::VirtualCardDirFromArguments(arguments));
+    qv7::CDevicePart* deviceLink = devices.get();
+    context.toolkit = std::make_unique<qv7::CToolkitPart>();
+    context.devices = std::move(devices);
+    context.mainWindowPart =
+        std::make_unique<qv7::CMainWindowPart>(deviceLink, qv7::CreateEffectPanel);
     return qv7::AppEntry(context, argc, argv);
 }

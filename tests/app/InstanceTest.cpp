@@ -88,7 +88,8 @@ protected:
 
 TEST_F(InstanceTest, FirstStartCreatesTheFolderAndTheFirstRunSettings) {
     Program first(env_);
-    ASSERT_TRUE(first.WaitForLog("started")) << qPrintable(first.Log());
+    // The settings are read or made after the toolkit's set-up, before the main window shows.
+    ASSERT_TRUE(first.WaitForLog("main window")) << qPrintable(first.Log());
     EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
     EXPECT_EQ(qv7test::ReadAll(DataFolder() + "/qv2enconfig.ini"),
               qv7test::Utf16File(qv7test::FirstRunSettingsText()));

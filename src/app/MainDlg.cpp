@@ -1,0 +1,282 @@
+#include "app/MainDlg.h"
+
+#include "app/AppContext.h"
+#include "app/PlayingProgress.h"
+#include "app/ToolkitPart.h"
+#include "common/Log.h"
+#include "library/playback/Tick.h"
+#include "toolkit/Application.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Progress.h"
+#include "toolkit/Window.h"
+#include "ui/TipWnd.h"
+#include "ui/UIEventHandler.h"
+
+#include <QCursor>
+#include <QEvent>
+
+namespace qv7 {
+namespace {
+
+// How often a missing notification area is looked for again.
+constexpr int kTrayRetryMs = 2000;
+
+}  // namespace
+
+QString MainWindowLayoutName(int languageFlag) {
+    return languageFlag != 0 ? QStringLiteral("LAYOUT:XML_MAINWND_ENGLISH")
+                             : QStringLiteral("LAYOUT:XML_MAINWND_CHINSES");
+}
+
+CMainDlg::CMainDlg(const QString& layoutName, CAppContext& context,
+                   std::unique_ptr<IMainPanel> panel, std::unique_ptr<IGlobalHotKeys> hotkeyService)
+    : SHostWnd(layoutName),
+      context_(context),
+      hotkeyService_(hotkeyService ? std::move(hotkeyService) : CreateGlobalHotKeys()),
+      hotkeys_(std::make_unique<CHotKeys>(context.settings, *hotkeyService_)),
+      panel_(std::move(panel)),
+      tick_(TickCount) {
+    hotkeyService_->SetPressHandler([this](int id) { OnHotKeyPressed(id); });
+    trayRetry_.setInterval(kTrayRetryMs);
+    connect(&trayRetry_, &QTimer::timeout, this, [this] {
+        if (!IsWindow()) {
+            trayRetry_.stop();
+            return;
+        }
+        AddTrayIcon();
+        if (trayIcon_.IsCreated()) {
+            VQ_LOG("a notification area appeared: the tray icon is there now");
+        }
+    });
+}
+
+CMainDlg::~CMainDlg() {
+    trayRetry_.stop();
+    trayIcon_.Destroy();
+    // The panel holds the hotkeys; the service's press handler reaches this object.
+    hotkeyService_->SetPressHandler(nullptr);
+    panel_.reset();
+    hotkeys_.reset();
+    hotkeyService_.reset();
+    if (context_.mainWindow == this) {
+        context_.mainWindow = nullptr;
+    }
+}
+
+bool CMainDlg::OnInitDialog() {
+    trayIconCreated_ = true;
+    AddTrayIcon();
+    if (!trayIcon_.IsCreated()) {
+        VQ_LOG("no notification area: the window goes on without its tray icon for now");
+        trayRetry_.start();
+    }
+    context_.mainWindow = this;
+    if (panel_) {
+        panel_->InitPanel(this, context_, *hotkeys_);
+    }
+    TellIfHotKeysUnavailable();
+    return false;
+}
+
+void CMainDlg::AddTrayIcon() {
+    if (trayIcon_.IsCreated()) {
+        trayRetry_.stop();
+        return;
+    }
+    SApplication* app = SApplication::Instance();
+    const QIcon icon = app ? app->Resources().Icon(u"ICON:ICON_LOGO") : QIcon();
+    if (trayIcon_.Create(this, icon, QStringLiteral("BRIVELO QV7"), kTrayCallbackMessage,
+                         kTrayIconId)) {
+        trayRetry_.stop();
+    }
+}
+
+bool CMainDlg::ProcessMessage(SMsg& msg, qintptr* result) {
+    if (msg.message == kTrayCallbackMessage) {
+        OnTrayNotify(msg.lParam);
+        *result = 0;
+        return true;
+    }
+    return SHostWnd::ProcessMessage(msg, result);
+}
+
+void CMainDlg::OnTrayNotify(qintptr mouseMessage) {
+    if (mouseMessage == wm::kLButtonDown) {
+        if (IsMinimized() || !IsVisible()) {
+            SetForeground();
+            ShowWindow(sw::kShowNormal);
+        } else {
+            ShowWindow(sw::kHide);
+        }
+    } else if (mouseMessage == wm::kRButtonDown) {
+        SMenu menu;
+        if (!menu.LoadMenu(QStringLiteral("smenu:menu_tray"))) {
+            return;
+        }
+        SetForeground();
+        const QPoint at = QCursor::pos();
+        menu.TrackPopupMenu(0, at.x(), at.y(), this, 100);
+    }
+}
+
+void CMainDlg::OnClose() {
+    CloseAndDestroy();
+}
+
+void CMainDlg::CloseAndDestroy() {
+    if (!IsWindow()) {
+        return;
+    }
+    CloseHandling();
+    DestroyWindow();
+}
+
+void CMainDlg::CloseHandling() {
+    if (panel_) {
+        panel_->Shutdown();
+    }
+    if (context_.mainWindow == this) {
+        DestroyTipWindow();
+    }
+    context_.ReleaseInstanceMutex();
+}
+
+bool CMainDlg::OnEvent(SEvent& evt) {
+    if (evt.Id() == kEvtCmd) {
+        const QString& name = evt.NameFrom();
+        if (name == u"btn_close") {
+            CloseAndDestroy();
+            return true;
+        }
+        if (name == u"btn_min" || name == u"btn_max" || name == u"btn_restore") {
+            const unsigned command = name == u"btn_min"   ? wm::kScMinimize
+                                     : name == u"btn_max" ? wm::kScMaximize
+                                                          : wm::kScRestore;
+            SendMessage(wm::kSysCommand, command);
+            return true;
+        }
+    }
+    return panel_ && panel_->OnEvent(evt);
+}
+
+void CMainDlg::OnCommand(int id, int code) {
+    if (code != 0) {
+        return;  // an accelerator or a control's notification, not a menu command
+    }
+    switch (id) {
+        case cmd::kTrayShow:
+            if (context_.mainWindow) {
+                context_.mainWindow->ShowWindow(sw::kShowNormal);
+            }
+            break;
+        case cmd::kTrayExit:
+            if (context_.mainWindow) {
+                context_.mainWindow->PostMessage(wm::kClose);
+            }
+            break;
+        case cmd::kRestart1:
+        case cmd::kRestart2:
+            context_.restartFlag = 1;
+            PostMessage(wm::kClose);
+            break;
+        case cmd::kChinese:
+        case cmd::kEnglish:
+            SwitchLanguage(id - cmd::kChinese);
+            break;
+        case kCmdLoadKeyA:
+        case kCmdLoadKeyA + 1:
+        case kCmdLoadKeyA + 2:
+        case kCmdLoadKeyD:
+        case kCmdSetHotKey:
+        case kCmdDeleteHotKey:
+        case kCmdRenameCustom:
+        case kCmdDeleteCustom:
+            if (panel_) {
+                panel_->OnCommand(id);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainDlg::SwitchLanguage(int languageFlag) {
+    context_.languageFlag = languageFlag;
+    SApplication* app = SApplication::Instance();
+    QString language;
+    // Installing the table re-translates every window in place; the layout stays the one the
+    // window was made from until the next main window.
+    if (!app || !app->InstallTranslator(TranslatorTableName(languageFlag), &language)) {
+        VQ_LOG("the translator of language flag %d could not be loaded", languageFlag);
+        return;
+    }
+    VQ_LOG("language \"%s\"", qUtf8Printable(language));
+}
+
+void CMainDlg::OnTimer(int id) {
+    if (id == kTopMostTimerId) {
+        KillTimer(kTopMostTimerId);
+        SetTopMost(false);
+        return;
+    }
+    if (id == kProgressTimerId && panel_ && panel_->Progress()) {
+        OnProgressTimer();
+        return;
+    }
+    SHostWnd::OnTimer(id);
+}
+
+void CMainDlg::OnProgressTimer() {
+    if (!StepPlayingProgress(*panel_->Progress(), context_.settings, tick_())) {
+        KillTimer(kProgressTimerId);
+        panel_->ClearPlayingButton();
+    }
+}
+
+void CMainDlg::OnHotKeyPressed(int id) {
+    // As with the system's hotkey messages, which a modal dialog's loop does not hand to the
+    // main window's filters: no effect starts while a dialog is open.
+    SApplication* app = SApplication::Instance();
+    if (app && &app->CurrentLoop() != &app->MainLoop()) {
+        VQ_LOG("hotkey %d ignored: a dialog is open", id);
+        return;
+    }
+    if (panel_) {
+        panel_->OnHotKey(id);
+    }
+}
+
+void CMainDlg::ApplyDeviceSkin(uint32_t kind) {
+    if (panel_) {
+        panel_->ApplyDeviceSkin(static_cast<int>(kind));
+    }
+}
+
+void CMainDlg::TellIfHotKeysUnavailable() {
+    if (context_.hotkeysNoticeGiven || hotkeyService_->IsAvailable() || !Widget()) {
+        return;
+    }
+    context_.hotkeysNoticeGiven = true;
+    // Said when the window is first shown (the initialisation runs before it is; a start in the
+    // tray shows it later, if ever).
+    Widget()->installEventFilter(this);
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Widget() && event->type() == QEvent::Show) {
+        Widget()->removeEventFilter(this);
+        // After the show: the switch has its place on the screen only then.
+        QTimer::singleShot(0, this, [this] {
+            SWindow* hotkeySwitch = FindChildByName(QStringLiteral("chk_enable_hotkey"));
+            if (!IsWindow() || !hotkeySwitch) {
+                return;
+            }
+            const QPoint at = hotkeySwitch->mapToGlobal(QPoint(hotkeySwitch->width() / 2, 0));
+            ShowTip(at.x(), at.y(), QString::fromUtf8(kHotKeysUnavailableText),
+                    kHotKeysUnavailableTipMs);
+        });
+    }
+    return SHostWnd::eventFilter(watched, event);
+}
+
+}  // namespace qv7
