@@ -8,6 +8,7 @@
 #include "toolkit/NotifyCenter.h"
 #include "toolkit/ResourceCatalogue.h"
 #include "toolkit/XmlDoc.h"
+#include "ui/MoodItemLayout.h"
 
 #include <QDir>
 
@@ -44,6 +45,8 @@ bool CToolkitPart::InitToolkit(CAppContext& context) {
 
     const int registered = RegisterControlClasses(app.Factory());
     VQ_LOG("%d control classes of the program registered", registered);
+    // moodItemLayout belongs to the effect panel, which reads it from the layout itself.
+    DeclarePanelAttributes(app);
 
     uiDefinition_ = std::make_unique<SResCatalogue>(resourceRoots_);
 
