@@ -100,7 +100,10 @@ int ParseKeyImageRequest(const CommandContext& context, const Subcommand& comman
     const bool outputGiven = !request->output.isEmpty();
     const qsizetype fileWords = namesOutput && !outputGiven ? words.size() - 1 : words.size();
     const bool keyGiven = !namesOutput || fileWords == 2;
-    if (namesOutput ? fileWords < 1 || fileWords > 2 : words.size() != 2) {
+    // "prepare A song.mp3" lacks its output: it must not make song.mp3 the output of a file "A".
+    const bool outputForgotten =
+        namesOutput && !outputGiven && words.size() == 2 && ParseKey(words[0]) != 0;
+    if (namesOutput ? fileWords < 1 || fileWords > 2 || outputForgotten : words.size() != 2) {
         return UsageError(context, command,
                           namesOutput ? QStringLiteral("name the input and the output (-o OUT.wav)")
                                       : QStringLiteral("needs a key and a file"));
@@ -116,6 +119,12 @@ int ParseKeyImageRequest(const CommandContext& context, const Subcommand& comman
     request->source = words[keyGiven ? 1 : 0];
     if (namesOutput && !outputGiven) {
         request->output = words.last();
+    }
+    if (namesOutput &&
+        QFileInfo(request->output).canonicalFilePath() ==
+            QFileInfo(request->source).canonicalFilePath() &&
+        QFileInfo::exists(request->source)) {
+        return UsageError(context, command, QStringLiteral("the output would replace the input"));
     }
     return kExitOk;
 }
