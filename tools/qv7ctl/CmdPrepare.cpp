@@ -131,8 +131,11 @@ int ParseKeyImageRequest(const CommandContext& context, const Subcommand& comman
 
 int MakeKeyImage(const CommandContext& context, const KeyImageRequest& request, KeyImage* made) {
     const LoadSources* sources = context.sources;
+    // A resource name has neither a folder nor an extension; anything else is a file.
+    const bool couldBeEffect =
+        !request.source.contains(QLatin1Char('/')) && !request.source.contains(QLatin1Char('.'));
     std::optional<std::span<const uint8_t>> effect;
-    if (sources) {
+    if (sources && couldBeEffect) {
         effect = sources->findEffect(request.source);
     }
     qv7::AudioFileKind kind = qv7::AudioFileKind::Mp3;
@@ -141,10 +144,7 @@ int MakeKeyImage(const CommandContext& context, const KeyImageRequest& request, 
             return Fail(context,
                         QStringLiteral("the built-in effect %1 has no audio").arg(request.source));
         }
-    } else if (sources && !QFileInfo::exists(request.source) &&
-               !request.source.contains(QLatin1Char('/')) &&
-               !request.source.contains(QLatin1Char('.'))) {
-        // A word that could have been a resource name.
+    } else if (sources && couldBeEffect && !QFileInfo::exists(request.source)) {
         return Fail(context, QStringLiteral("cannot read %1: there is no such file or built-in "
                                             "effect")
                                  .arg(request.source));
