@@ -106,7 +106,8 @@ TEST_F(LoadPrepareTest, Mp3IsDecodedToTheKeysTimeLimit) {
         const char* note;
     } cases[] = {
         // 15 s of card audio are 1,440,044 bytes; the download stops at 1,400,000.
-        {"B", 2, 1400000, 1400000, "cut to the first 15 s, of which a download sends the first"},
+        {"B", 2, 1400000, 1400000,
+         "cut to the first 15 s; a download sends the first 1400000 of its 1440044 bytes"},
         // Just over 10 s: the decoder stops after the frame (2508 bytes at 48 kHz) that reaches
         // the limit.
         {"a", 1, 44 + 960000, 44 + 960000 + 2508, "cut to the first 10 s"},

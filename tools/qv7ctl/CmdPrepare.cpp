@@ -189,8 +189,9 @@ QString DescribeKeyImage(const KeyImage& made, const KeyImageRequest& request) {
                     .arg(std::min(TimeLimit(request), qv7::kCardSecondsLimit));
     }
     if (made.card.image.size() > qv7::kMaxDownloadBytes) {
-        text += QStringLiteral(", of which a download sends the first %1 bytes")
-                    .arg(qv7::kMaxDownloadBytes);
+        text += QStringLiteral("; a download sends the first %1 of its %2 bytes")
+                    .arg(qv7::kMaxDownloadBytes)
+                    .arg(made.card.image.size());
     }
     return text;
 }
