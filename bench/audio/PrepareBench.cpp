@@ -41,9 +41,12 @@ void Time(benchmark::State& state, int which, const QString& program,
 }
 
 void BM_Qv7Prepare(benchmark::State& state) {
+    // Key B keeps 15 seconds; --volume 100 leaves the level as sox leaves it, and reads neither
+    // the settings nor the sound server, which sox does not ask either.
     Time(state, 0, QStringLiteral(QV7_PREPARE_TOOL),
-         {QStringLiteral("--limit"), QStringLiteral("15"), g_mp3,
-          QDir(g_dir->path()).filePath(QStringLiteral("qv7.wav"))});
+         {QStringLiteral("prepare"), QStringLiteral("B"), g_mp3, QStringLiteral("-o"),
+          QDir(g_dir->path()).filePath(QStringLiteral("qv7.wav")), QStringLiteral("--volume"),
+          QStringLiteral("100")});
 }
 
 void BM_Sox(benchmark::State& state) {

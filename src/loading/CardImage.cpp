@@ -1,8 +1,12 @@
 #include "loading/CardImage.h"
 
+#include "common/Log.h"
 #include "loading/CardFormatConverter.h"
 #include "loading/LibmadDecoder.h"
+#include "loading/MappedFile.h"
+#include "loading/Mp3Input.h"
 #include "loading/ScaleSamples.h"
+#include "loading/WaveFile.h"
 #include "loading/WaveFormat.h"
 
 #include <QCoreApplication>
@@ -10,18 +14,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace qv7 {
 namespace {
 
-bool IsWavFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+// Byte offset of the "data" chunk's size in the 44-byte header every built-in effect has.
+constexpr std::size_t kDataSizeOffset = 40;
+
+uint32_t ReadLe32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+CardImage Failed(const QString& error) {
+    CardImage result;
+    result.error = error;
+    return result;
 }
 
 CardImage FromMp3(const QString& path, int limitSeconds, double gainPercent) {
@@ -40,20 +51,15 @@ CardImage FromMp3(const QString& path, int limitSeconds, double gainPercent) {
         &owner, path, limitSeconds, static_cast<float>(gainPercent),
         [&](const EventDecoderFinsh& event) {
             if (event.success) {
-                result.image = ConvertToCardFormat(event.path);
-                result.truncated = event.truncated != 0;
-                QFile::remove(event.path);
-                if (result.image.empty()) {
-                    result.error = QStringLiteral("the decoded audio could not be converted");
-                }
+                result = DecodedCardImage(event.path, event.truncated != 0);
             } else {
-                result.error = QStringLiteral("decoding failed: no MP3 audio in %1").arg(path);
+                result.error =
+                    QStringLiteral("%1 is not a WAV file and holds no MP3 audio").arg(path);
             }
             loop.quit();
         });
     if (!started) {
-        result.error = QStringLiteral("cannot make a temporary file for the decoder");
-        return result;
+        return Failed(QStringLiteral("cannot make a temporary file for the decoder"));
     }
     loop.exec();
     decoder.Cleanup();
@@ -61,33 +67,133 @@ CardImage FromMp3(const QString& path, int limitSeconds, double gainPercent) {
 }
 
 CardImage FromWav(const QString& path, int limitSeconds, double gainPercent) {
-    CardImage result;
-    result.image = ConvertToCardFormat(path);
-    if (result.image.empty()) {
-        result.error = QStringLiteral("not a usable PCM WAV file: %1").arg(path);
-        return result;
+    const auto unusable = [&] {
+        return Failed(QStringLiteral("%1 is not a usable WAV file (PCM with 1 or 2 channels of 8, "
+                                     "16 or 32 bits, and some samples)")
+                          .arg(path));
+    };
+    CWaveFile file;
+    if (!file.Open(path)) {
+        return unusable();
     }
+    const WaveFormat& format = file.Format();
+    const std::vector<uint8_t> samples =
+        ConvertSamplesToCardFormat(format, file.Samples(), file.DataSize());
+    if (samples.empty()) {
+        return unusable();
+    }
+    const int keptSeconds = std::min(limitSeconds, kCardSecondsLimit);
+    const uint64_t keptSourceBytes =
+        static_cast<uint64_t>(keptSeconds) * format.samplesPerSec * format.blockAlign;
     const std::size_t limitBytes =
-        static_cast<std::size_t>(limitSeconds) * kCardFormat.avgBytesPerSec;
-    if (result.image.size() - kWavHeaderSize > limitBytes) {
-        result.truncated = true;
-        result.image = BuildWavImage(kCardFormat, result.image.data() + kWavHeaderSize, limitBytes);
-    }
-    uint8_t* samples = result.image.data() + kWavHeaderSize;
-    ScaleSamples16(samples, samples, result.image.size() - kWavHeaderSize, gainPercent / 100.0);
+        static_cast<std::size_t>(keptSeconds) * kCardFormat.avgBytesPerSec;
+    CardImage result;
+    result.truncated = file.DataSize() > keptSourceBytes;
+    result.image = BuildWavImage(kCardFormat, samples.data(), std::min(samples.size(), limitBytes));
+    file.Close();
+    uint8_t* scaled = result.image.data() + kWavHeaderSize;
+    ScaleSamples16(scaled, scaled, result.image.size() - kWavHeaderSize, gainPercent / 100.0);
     return result;
+}
+
+// Whether libmad finds a frame header in the audio part of an MP3 file, fed as the decoder feeds
+// it: so that a file that plainly holds no MP3 (a text file, a picture) is told before anything
+// else is asked for, as the system volume is. Reads headers only.
+bool HoldsMp3FrameHeader(const uint8_t* data, std::size_t size) {
+    const ByteRange range = Mp3AudioRange(data, size);
+    CMadInput input(data + range.begin, range.Size());
+    mad_stream stream;
+    mad_stream_init(&stream);
+    mad_header header;
+    mad_header_init(&header);
+    bool found = false;
+    while (!found && input.Feed(&stream)) {
+        for (;;) {
+            if (mad_header_decode(&header, &stream) == 0) {
+                found = true;
+                break;
+            }
+            if (!MAD_RECOVERABLE(stream.error)) {
+                break;
+            }
+        }
+    }
+    mad_header_finish(&header);
+    mad_stream_finish(&stream);
+    return found;
 }
 
 }  // namespace
 
-CardImage PrepareCardImage(const QString& path, int limitSeconds, double gainPercent) {
-    if (!QFileInfo::exists(path)) {
-        CardImage missing;
-        missing.error = QStringLiteral("no such file: %1").arg(path);
-        return missing;
+double LoadingGainPercent(int volume, int masterPercent) {
+    return static_cast<double>(volume) * masterPercent / 100.0;
+}
+
+CardImage BuiltInCardImage(std::span<const uint8_t> resource, double gainPercent) {
+    if (resource.size() < kWavHeaderSize) {
+        VQ_LOG("the WAVE resource has %zu bytes, less than its header", resource.size());
+        return Failed(QStringLiteral("the effect's resource has %1 bytes, less than a WAV header")
+                          .arg(resource.size()));
     }
-    return IsWavFile(path) ? FromWav(path, limitSeconds, gainPercent)
-                           : FromMp3(path, limitSeconds, gainPercent);
+    const std::size_t dataSize = ReadLe32(resource.data() + kDataSizeOffset);
+    std::size_t size = kWavHeaderSize + dataSize;
+    if (size > resource.size()) {
+        // Never read past the resource, whatever its header claims.
+        VQ_LOG("the WAVE resource claims %zu sample bytes but holds %zu", dataSize,
+               resource.size() - kWavHeaderSize);
+        size = resource.size();
+    }
+    CardImage result;
+    result.image.resize(size);
+    std::memcpy(result.image.data(), resource.data(), kWavHeaderSize);
+    ScaleSamples16(resource.data() + kWavHeaderSize, result.image.data() + kWavHeaderSize,
+                   size - kWavHeaderSize, gainPercent / 100.0);
+    return result;
+}
+
+CardImage DecodedCardImage(const QString& wavPath, bool truncated) {
+    CardImage result;
+    result.image = ConvertToCardFormat(wavPath);
+    result.truncated = truncated;
+    if (QFile::exists(wavPath) && !QFile::remove(wavPath)) {
+        VQ_LOG("cannot delete the temporary file %s", qUtf8Printable(wavPath));
+    }
+    if (result.image.size() <= kWavHeaderSize) {
+        return Failed(
+            QStringLiteral("the decoded audio could not be brought to the card's format"));
+    }
+    return result;
+}
+
+bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error) {
+    const QFileInfo info(path);
+    CMappedFile file;
+    if (!info.exists()) {
+        *error = QStringLiteral("cannot read %1: no such file").arg(path);
+    } else if (info.isDir()) {
+        *error = QStringLiteral("cannot read %1: it is a folder").arg(path);
+    } else if (!file.OpenRead(path)) {
+        *error = QStringLiteral("cannot read %1 (%2)")
+                     .arg(path, QString::fromLocal8Bit(file.Error().c_str()));
+    } else if (file.Size() == 0) {
+        *error = QStringLiteral("%1 is empty").arg(path);
+    } else if (file.Size() >= 12 && std::memcmp(file.Data(), "RIFF", 4) == 0 &&
+               std::memcmp(file.Data() + 8, "WAVE", 4) == 0) {
+        *kind = AudioFileKind::Wav;
+        return true;
+    } else if (!HoldsMp3FrameHeader(file.Data(), file.Size())) {
+        *error = QStringLiteral("%1 is not a WAV file and holds no MP3 audio").arg(path);
+    } else {
+        *kind = AudioFileKind::Mp3;
+        return true;
+    }
+    return false;
+}
+
+CardImage PrepareCardImage(const QString& path, AudioFileKind kind, int limitSeconds,
+                           double gainPercent) {
+    return kind == AudioFileKind::Wav ? FromWav(path, limitSeconds, gainPercent)
+                                      : FromMp3(path, limitSeconds, gainPercent);
 }
 
 }  // namespace qv7

@@ -1,9 +1,11 @@
-// The card image of an audio file, made as a load into a key makes it, without a card.
+// The card image of an effect: the bytes a load into a key sends, made by the same functions for
+// the load dialog's flow (CLoadFlow) and for qv7ctl, which needs no card to make one.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qv7 {
@@ -14,11 +16,37 @@ struct CardImage {
     QString error;               // on failure: why, for the user
 };
 
-// An MP3 file is decoded by CLibmadDecoder (cut after the frame that reaches `limitSeconds`,
-// scaled by `gainPercent`); a WAV file is read as it is, cut at `limitSeconds` and scaled. Both
-// are then converted to the card's format (at most 15 seconds). The kind is told by the content.
-// Blocking: waits for the decoder in a local event loop, so a QCoreApplication must exist (one is
-// made for the call when none does). Any thread; the caller owns nothing afterwards.
-CardImage PrepareCardImage(const QString& path, int limitSeconds, double gainPercent);
+// The loading gain in percent: the settings' volume (percent) times the system's output volume
+// (percent) / 100, in double precision. Volume 76 at a system volume of 51 gives 38.76.
+double LoadingGainPercent(int volume, int masterPercent);
+
+// A built-in effect as a key receives it: the first 44 bytes of its WAVE resource (the header)
+// unchanged, then as many sample bytes as the header's "data" size names, each sample scaled by
+// gainPercent / 100. A size beyond the resource takes what the resource holds (logged). Empty,
+// with the reason, when the resource is shorter than its header.
+CardImage BuiltInCardImage(std::span<const uint8_t> resource, double gainPercent);
+
+// The result of a finished MP3 decode: the decoder's WAV file at `wavPath` brought to the card's
+// format, then deleted. `truncated` is the decoder's flag, passed on. Empty, with the reason,
+// when no card-format samples come out.
+CardImage DecodedCardImage(const QString& wavPath, bool truncated);
+
+enum class AudioFileKind { Wav, Mp3 };
+
+// Whether `path` is a file that can be read, and what it holds by its content: a RIFF/WAVE file,
+// or MP3 frames (found by their headers; whether they decode, only decoding tells). False with the
+// reason for the user: no such file, a folder or another file that is not a regular one (never
+// waited on), no permission, an empty file, neither WAV nor MP3. Maps the file; reads headers.
+bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error);
+
+// An audio file as a key receives it. A WAV file is converted to the card's format, cut at
+// `limitSeconds` and scaled by `gainPercent` / 100. An MP3 file is decoded by CLibmadDecoder (cut
+// after the frame that reaches `limitSeconds`, scaled by `gainPercent`), then converted as
+// DecodedCardImage does. The conversion keeps at most 15 seconds of either; `truncated` says that
+// the audio was longer than what was kept. Blocking: waits for the decoder in a local event loop,
+// so a QCoreApplication must exist (one is made for the call when none does). Any thread; the
+// caller owns nothing afterwards.
+CardImage PrepareCardImage(const QString& path, AudioFileKind kind, int limitSeconds,
+                           double gainPercent);
 
 }  // namespace qv7

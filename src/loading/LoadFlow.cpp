@@ -6,28 +6,12 @@
 #include "library/AppConfig.h"
 #include "library/EffectRecord.h"
 #include "library/playback/WaveResources.h"
-#include "loading/CardFormatConverter.h"
+#include "loading/CardImage.h"
 #include "loading/KeyLimits.h"
-#include "loading/ScaleSamples.h"
-#include "loading/WaveFormat.h"
 
-#include <QFile>
-
-#include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace qv7 {
-namespace {
-
-// Byte offset of the "data" chunk's size in the 44-byte header every built-in effect has.
-constexpr std::size_t kDataSizeOffset = 40;
-
-uint32_t ReadLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-}  // namespace
 
 LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
                         LoadRequest* request) {
@@ -90,13 +74,13 @@ bool CLoadFlow::Start(const LoadRequest& request) {
         Finish(LoadMessage::MasterVolumeUnreadable);
         return true;
     }
-    const double gain = static_cast<double>(request.volume) * master.percent / 100.0;
+    const double gain = LoadingGainPercent(request.volume, master.percent);
     VQ_LOG("loading %s into key %d at volume %d x system %d %%",
            request.builtIn ? "a built-in effect" : qUtf8Printable(request.mp3Path), key_,
            request.volume, master.percent);
 
     if (request.builtIn) {
-        PrepareBuiltIn(request.resource, gain / 100.0);
+        PrepareBuiltIn(request.resource, gain);
         return true;
     }
     if (!decoder_.Start(this, request.mp3Path, KeyTimeLimit(key_), static_cast<float>(gain),
@@ -108,24 +92,13 @@ bool CLoadFlow::Start(const LoadRequest& request) {
     return true;
 }
 
-void CLoadFlow::PrepareBuiltIn(std::span<const uint8_t> resource, double factor) {
-    if (resource.size() < kWavHeaderSize) {
-        VQ_LOG("the WAVE resource has %zu bytes, less than its header", resource.size());
+void CLoadFlow::PrepareBuiltIn(std::span<const uint8_t> resource, double gainPercent) {
+    CardImage prepared = BuiltInCardImage(resource, gainPercent);
+    if (prepared.image.empty()) {
         Finish(LoadMessage::ResourceNotFound);
         return;
     }
-    const std::size_t dataSize = ReadLe32(resource.data() + kDataSizeOffset);
-    std::size_t size = kWavHeaderSize + dataSize;
-    if (size > resource.size()) {
-        // Never read past the resource, whatever its header claims.
-        VQ_LOG("the WAVE resource claims %zu sample bytes but holds %zu", dataSize,
-               resource.size() - kWavHeaderSize);
-        size = resource.size();
-    }
-    image_.resize(size);
-    std::memcpy(image_.data(), resource.data(), kWavHeaderSize);
-    ScaleSamples16(resource.data() + kWavHeaderSize, image_.data() + kWavHeaderSize,
-                   size - kWavHeaderSize, factor);
+    image_ = std::move(prepared.image);
     StartTransfer();
 }
 
@@ -137,14 +110,10 @@ void CLoadFlow::OnDecoderFinished(const EventDecoderFinsh& event) {
         Finish(LoadMessage::DecodeFailed);
         return;
     }
-    image_ = ConvertToCardFormat(event.path);
     decoder_.Cleanup();
-    if (QFile::exists(event.path) && !QFile::remove(event.path)) {
-        VQ_LOG("cannot delete the temporary file %s", qUtf8Printable(event.path));
-    }
-    if (image_.size() <= kWavHeaderSize) {
+    image_ = DecodedCardImage(event.path, event.truncated != 0).image;
+    if (image_.empty()) {
         VQ_LOG("the decoded audio of key %d could not be brought to the card format", key_);
-        image_.clear();
         Finish(LoadMessage::DecodeFailed);
         return;
     }

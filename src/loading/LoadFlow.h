@@ -86,7 +86,7 @@ signals:
     void finished(LoadMessage message);
 
 private:
-    void PrepareBuiltIn(std::span<const uint8_t> resource, double factor);
+    void PrepareBuiltIn(std::span<const uint8_t> resource, double gainPercent);
     void OnDecoderFinished(const EventDecoderFinsh& event);
     void StartTransfer();
     void OnTransferMessage(unsigned message, quint64 wParam, qint64 lParam);

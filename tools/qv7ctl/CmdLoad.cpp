@@ -1,11 +1,12 @@
-// qv7ctl load KEY FILE: a WAV in the card's format into one of the card's keys.
-#include <QFile>
+// qv7ctl load KEY FILE: an MP3, a WAV file or a built-in effect into one of the card's keys, as
+// the program's load dialog loads it.
 #include <cstdio>
+#include <string>
 
 #include <unistd.h>
 
 #include "CardLink.h"
-#include "CardWav.h"
+#include "CmdPrepare.h"
 #include "HidDevice/DeviceCommands.h"
 #include "HidDevice/Transfer.h"
 #include "Subcommand.h"
@@ -64,44 +65,19 @@ private:
     bool m_drawn = false;
 };
 
-int ParseKey(const QString& text) {
-    if (text.size() != 1) {
-        return 0;
-    }
-    const char c = text[0].toUpper().toLatin1();
-    if (c >= 'A' && c <= 'D') {
-        return c - 'A' + 1;
-    }
-    if (c >= '1' && c <= '4') {
-        return c - '0';
-    }
-    return 0;
-}
-
 int Run(const CommandContext& context) {
-    if (context.args.size() != 2) {
-        return UsageError(context, kLoadCommand, QStringLiteral("needs a key and a file"));
+    KeyImageRequest request;
+    KeyImage made;
+    if (const int status = ParseKeyImageRequest(context, kLoadCommand, false, &request);
+        status != kExitOk) {
+        return status;
     }
-    const int key = ParseKey(context.args[0]);
-    if (key == 0) {
-        return UsageError(
-            context, kLoadCommand,
-            QStringLiteral("the key is A, B, C or D (or 1 to 4), not \"%1\"").arg(context.args[0]));
+    if (const int status = MakeKeyImage(context, request, &made); status != kExitOk) {
+        return status;
     }
-    const QString path = context.args[1];
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(context, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    }
-    const QByteArray audio = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return Fail(context, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    }
+    const std::vector<uint8_t>& image = made.card.image;
+    const int key = request.key;
     QString reason;
-    if (!IsCardFormatWav(audio, &reason)) {
-        return Fail(context, QStringLiteral("%1 cannot be loaded: %2").arg(path, reason));
-    }
-
     CCardLink link(context.virtualCardDir);
     if (!link.Connect(&reason)) {
         return Fail(context, reason);
@@ -109,8 +85,8 @@ int Run(const CommandContext& context) {
     CProgress progress(context.err);
     qv7::TransferTask task;
     task.key = static_cast<uint16_t>(key);
-    task.data = reinterpret_cast<const uint8_t*>(audio.constData());
-    task.length = static_cast<uint32_t>(audio.size());
+    task.data = image.data();
+    task.length = static_cast<uint32_t>(image.size());
     task.window = &progress;
     const char keyName = static_cast<char>('A' + key - 1);
     if (qv7::TransferThreadProc(link.Manager(), task) != 0) {
@@ -132,8 +108,9 @@ int Run(const CommandContext& context) {
                                  .arg(qv7::kBlockTries)
                                  .arg(qv7::kBlockTimeoutMs));
     }
-    std::fprintf(context.out, "loaded %llu bytes into key %c\n",
-                 static_cast<unsigned long long>(progress.Total()), keyName);
+    std::fprintf(context.out, "loaded %llu bytes into key %c%s\n",
+                 static_cast<unsigned long long>(progress.Total()), keyName,
+                 qUtf8Printable(DescribeKeyImage(made, request)));
     return kExitOk;
 }
 
@@ -142,12 +119,26 @@ int Run(const CommandContext& context) {
 const Subcommand kLoadCommand = {
     "load",
     nullptr,
-    "KEY FILE",
-    "load a WAV in the card's format into key A, B, C or D",
-    "KEY is A, B, C or D (or 1 to 4). FILE is a WAV file in the card's format (PCM, mono,\n"
-    "16-bit, 48000 Hz); the whole file is sent, cut at 1,400,000 bytes. The start is tried 3\n"
-    "times for 10 s each, every 32-byte block 3 times for 100 ms. A progress bar is drawn when\n"
-    "standard error is a terminal.\n",
-    Run};
+    "KEY FILE [--volume PERCENT] [--limit SECONDS]",
+    "load an MP3, a WAV file or a built-in effect into key A, B, C or D",
+    "KEY is A, B, C or D (or 1 to 4). FILE is made into the card's format (PCM, mono, 16-bit,\n"
+    "48000 Hz) as the program's load dialog makes it:\n"
+    "  an MP3 file is decoded up to the key's time limit (A 10 s, B to D 15 s) at the program's\n"
+    "    loading gain, mixed down to mono and resampled;\n"
+    "  a WAV file (PCM, 1 or 2 channels, 8, 16 or 32 bits, any rate) is converted the same way\n"
+    "    and cut at the key's time limit, at its own level;\n"
+    "  the resource name of a built-in effect (such as zcr_ccyx, in any case) loads that effect\n"
+    "    whole, its header kept and its samples scaled by the loading gain (write ./NAME for a\n"
+    "    file of that name).\n"
+    "The loading gain is the volume of the program's settings (qv2enconfig.ini in\n"
+    "$XDG_DATA_HOME/BriveloQv7, only read; 76 when there is none) times the system's output\n"
+    "volume / 100. At most 15 s are kept, and a download sends at most 1,400,000 bytes.\n"
+    "  --volume PERCENT  the gain (0 to 100) instead of the settings and the system volume;\n"
+    "                    it also scales a WAV file\n"
+    "  --limit SECONDS   the time limit of an MP3 or WAV file instead of the key's\n"
+    "The start is tried 3 times for 10 s each, every 32-byte block 3 times for 100 ms. A\n"
+    "progress bar is drawn when standard error is a terminal.\n",
+    Run,
+    true};
 
 }  // namespace qv7ctl

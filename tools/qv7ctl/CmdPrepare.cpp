@@ -1,119 +1,227 @@
-// qv7ctl prepare [--limit SECONDS] [--gain PERCENT] IN.mp3|IN.wav OUT.wav
+// qv7ctl prepare [OPTIONS] [KEY] FILE -o OUT.wav (or OUT.wav last, as before -o existed)
 #include "CmdPrepare.h"
 
+#include "HidDevice/DeviceCommands.h"
+#include "LoadSources.h"
 #include "loading/CardFormatConverter.h"
-#include "loading/CardImage.h"
 #include "loading/KeyLimits.h"
 #include "loading/WaveFormat.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
-#include <optional>
+#include <algorithm>
 
-#if __has_include("Subcommand.h")
-#include "Subcommand.h"
-#define QV7CTL_HAS_SUBCOMMANDS 1
-#endif
-
+namespace qv7ctl {
 namespace {
 
-constexpr const char* kSynopsis = "[--limit SECONDS] [--gain PERCENT] [KEY] IN.mp3|IN.wav OUT.wav";
+// 1 to 4 for A to D (any case) or 1 to 4; 0 for anything else.
+int ParseKey(const QString& text) {
+    if (text.size() != 1) {
+        return 0;
+    }
+    const char c = text[0].toUpper().toLatin1();
+    if (c >= 'A' && c <= 'D') {
+        return c - 'A' + 1;
+    }
+    if (c >= '1' && c <= '4') {
+        return c - '0';
+    }
+    return 0;
+}
 
-struct PrepareOptions {
-    int limitSeconds = qv7::kCardSecondsLimit;
-    double gainPercent = 100.0;
-    QString input;
-    QString output;
-};
+QString Percent(double value) {
+    return QString::number(value, 'g', 6) + QStringLiteral(" %");
+}
 
-// Empty, with the reason in `why`, on bad usage.
-std::optional<PrepareOptions> ParseOptions(const QStringList& arguments, QString* why) {
-    PrepareOptions options;
-    QStringList files;
-    bool limitGiven = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const bool limit = a == QLatin1String("--limit");
-        if (limit || a == QLatin1String("--gain")) {
-            bool ok = false;
-            const double value = i + 1 < arguments.size() ? arguments[++i].toDouble(&ok) : 0;
-            if (!ok || value < 0 || value > (limit ? 3600 : 100)) {
-                *why = limit ? QStringLiteral("--limit takes 0 to 3600 seconds")
-                             : QStringLiteral("--gain takes 0 to 100 percent");
-                return std::nullopt;
-            }
-            if (limit) {
-                options.limitSeconds = static_cast<int>(value);
-                limitGiven = true;
-            } else {
-                options.gainPercent = value;
-            }
-        } else if (a.startsWith(QLatin1String("--"))) {
-            *why = QStringLiteral("unknown option %1").arg(a);
-            return std::nullopt;
-        } else {
-            files << a;
-        }
-    }
-    // A key (A to D) first: its time limit, unless --limit names one.
-    if (files.size() == 3) {
-        const QString key = files.takeFirst().toUpper();
-        const int number = key.size() == 1 ? key[0].unicode() - 'A' + 1 : 0;
-        if (!qv7::KeyTimeLimit(number)) {
-            *why = QStringLiteral("the key is A, B, C or D");
-            return std::nullopt;
-        }
-        if (!limitGiven) {
-            options.limitSeconds = qv7::KeyTimeLimit(number);
-        }
-    }
-    if (files.size() != 2) {
-        *why = QStringLiteral("name one input file and one output file");
-        return std::nullopt;
-    }
-    options.input = files[0];
-    options.output = files[1];
-    return options;
+int TimeLimit(const KeyImageRequest& request) {
+    return request.limitSeconds.value_or(request.key ? qv7::KeyTimeLimit(request.key)
+                                                     : qv7::kCardSecondsLimit);
 }
 
 }  // namespace
 
-int RunPrepareCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {
-    QString why;
-    const std::optional<PrepareOptions> options = ParseOptions(arguments, &why);
-    if (!options) {
-        std::fprintf(err, "qv7ctl: %s\nUsage: qv7ctl prepare %s\n", qUtf8Printable(why), kSynopsis);
-        return 2;
+int ParseKeyImageRequest(const CommandContext& context, const Subcommand& command, bool namesOutput,
+                         KeyImageRequest* request) {
+    const QStringList& args = context.args;
+    QStringList words;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg.size() == 1) {
+            words << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name=value" or "--name value".
+        const qsizetype equals = arg.startsWith(QLatin1String("--")) ? arg.indexOf('=') : -1;
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        std::optional<QString> value;
+        const auto takeValue = [&]() -> std::optional<QString> {
+            if (equals >= 0) {
+                return arg.mid(equals + 1);
+            }
+            return i + 1 < args.size() ? std::optional<QString>(args[++i]) : std::nullopt;
+        };
+        if (name == QLatin1String("--volume") || name == QLatin1String("--gain")) {
+            value = takeValue();
+            bool ok = false;
+            const double percent = value ? value->toDouble(&ok) : 0;
+            if (!ok || !(percent >= 0 && percent <= 100)) {
+                return UsageError(context, command,
+                                  QStringLiteral("%1 takes a percent from 0 to 100").arg(name));
+            }
+            request->volume = percent;
+        } else if (name == QLatin1String("--limit")) {
+            value = takeValue();
+            bool ok = false;
+            const int seconds = value ? value->toInt(&ok) : 0;
+            if (!ok || seconds < 1 || seconds > 3600) {
+                return UsageError(context, command,
+                                  QStringLiteral("--limit takes whole seconds from 1 to 3600"));
+            }
+            request->limitSeconds = seconds;
+        } else if (namesOutput &&
+                   (name == QLatin1String("-o") || name == QLatin1String("--output"))) {
+            value = takeValue();
+            if (!value || value->isEmpty()) {
+                return UsageError(context, command, QStringLiteral("%1 needs a file").arg(name));
+            }
+            request->output = *value;
+        } else {
+            return UsageError(context, command, QStringLiteral("unknown option %1").arg(arg));
+        }
     }
-    const qv7::CardImage prepared =
-        qv7::PrepareCardImage(options->input, options->limitSeconds, options->gainPercent);
-    if (prepared.image.empty()) {
-        std::fprintf(err, "qv7ctl: %s\n", qUtf8Printable(prepared.error));
-        return 1;
+
+    // load: KEY FILE. prepare: [KEY] FILE with -o OUT, or [KEY] FILE OUT.
+    const bool outputGiven = !request->output.isEmpty();
+    const qsizetype fileWords = namesOutput && !outputGiven ? words.size() - 1 : words.size();
+    const bool keyGiven = !namesOutput || fileWords == 2;
+    // "prepare A song.mp3" lacks its output: it must not make song.mp3 the output of a file "A".
+    const bool outputForgotten =
+        namesOutput && !outputGiven && words.size() == 2 && ParseKey(words[0]) != 0;
+    if (namesOutput ? fileWords < 1 || fileWords > 2 || outputForgotten : words.size() != 2) {
+        return UsageError(context, command,
+                          namesOutput ? QStringLiteral("name the input and the output (-o OUT.wav)")
+                                      : QStringLiteral("needs a key and a file"));
     }
-    QSaveFile file(options->output);
-    const auto size = static_cast<qint64>(prepared.image.size());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(prepared.image.data()), size) != size ||
-        !file.commit()) {
-        std::fprintf(err, "qv7ctl: cannot write %s: %s\n", qUtf8Printable(options->output),
-                     qUtf8Printable(file.errorString()));
-        return 1;
+    if (keyGiven) {
+        request->key = ParseKey(words[0]);
+        if (request->key == 0) {
+            return UsageError(
+                context, command,
+                QStringLiteral("the key is A, B, C or D (or 1 to 4), not \"%1\"").arg(words[0]));
+        }
     }
-    const double seconds = static_cast<double>(prepared.image.size() - qv7::kWavHeaderSize) /
-                           qv7::kCardFormat.avgBytesPerSec;
-    std::fprintf(out, "%s: %zu bytes, %.3f s of 48000 Hz mono 16-bit%s\n",
-                 qUtf8Printable(options->output), prepared.image.size(), seconds,
-                 prepared.truncated ? " (cut at the time limit)" : "");
-    return 0;
+    request->source = words[keyGiven ? 1 : 0];
+    if (namesOutput && !outputGiven) {
+        request->output = words.last();
+    }
+    if (namesOutput &&
+        QFileInfo(request->output).canonicalFilePath() ==
+            QFileInfo(request->source).canonicalFilePath() &&
+        QFileInfo::exists(request->source)) {
+        return UsageError(context, command, QStringLiteral("the output would replace the input"));
+    }
+    return kExitOk;
 }
 
-#ifdef QV7CTL_HAS_SUBCOMMANDS
-namespace qv7ctl {
+int MakeKeyImage(const CommandContext& context, const KeyImageRequest& request, KeyImage* made) {
+    const LoadSources* sources = context.sources;
+    // A resource name has neither a folder nor an extension; anything else is a file.
+    const bool couldBeEffect =
+        !request.source.contains(QLatin1Char('/')) && !request.source.contains(QLatin1Char('.'));
+    std::optional<std::span<const uint8_t>> effect;
+    if (sources && couldBeEffect) {
+        effect = sources->findEffect(request.source);
+    }
+    qv7::AudioFileKind kind = qv7::AudioFileKind::Mp3;
+    if (effect) {
+        if (effect->empty()) {
+            return Fail(context,
+                        QStringLiteral("the built-in effect %1 has no audio").arg(request.source));
+        }
+    } else if (sources && couldBeEffect && !QFileInfo::exists(request.source)) {
+        return Fail(context, QStringLiteral("cannot read %1: there is no such file or built-in "
+                                            "effect")
+                                 .arg(request.source));
+    } else if (QString why; !qv7::ProbeAudioFile(request.source, &kind, &why)) {
+        return Fail(context, why);
+    }
+
+    if (request.volume) {
+        made->gainPercent = *request.volume;
+        made->gainSource = QStringLiteral("--volume");
+    } else if (!effect && kind == qv7::AudioFileKind::Wav) {
+        // The program loads no WAV files, so there is no loudness of its own to give them: a
+        // WAV file is the user's audio, prepared at the level it is meant to have.
+        made->gainPercent = 100;
+        made->gainSource = QStringLiteral("the WAV file's own level");
+    } else if (!sources) {
+        made->gainPercent = 100;
+        made->gainSource = QStringLiteral("no settings");
+    } else if (!sources->loadingGain(&made->gainPercent, &made->gainSource)) {
+        return Fail(
+            context,
+            QStringLiteral("%1; give --volume PERCENT to do without it").arg(made->gainSource));
+    }
+
+    if (effect) {
+        // Built-in effects are sent whole, whatever the key's time limit.
+        made->card = qv7::BuiltInCardImage(*effect, made->gainPercent);
+    } else {
+        made->card =
+            qv7::PrepareCardImage(request.source, kind, TimeLimit(request), made->gainPercent);
+    }
+    if (made->card.image.empty()) {
+        return Fail(context, made->card.error);
+    }
+    return kExitOk;
+}
+
+QString DescribeKeyImage(const KeyImage& made, const KeyImageRequest& request) {
+    QString text = QStringLiteral(", at %1 (%2)").arg(Percent(made.gainPercent), made.gainSource);
+    if (made.card.truncated) {
+        text += QStringLiteral(", cut to the first %1 s")
+                    .arg(std::min(TimeLimit(request), qv7::kCardSecondsLimit));
+    }
+    if (made.card.image.size() > qv7::kMaxDownloadBytes) {
+        text += QStringLiteral("; a download sends the first %1 of its %2 bytes")
+                    .arg(qv7::kMaxDownloadBytes)
+                    .arg(made.card.image.size());
+    }
+    return text;
+}
+
 namespace {
 
 int RunPrepare(const CommandContext& context) {
-    return RunPrepareCommand(context.args, context.out, context.err);
+    KeyImageRequest request;
+    KeyImage made;
+    if (const int status = ParseKeyImageRequest(context, kPrepareCommand, true, &request);
+        status != kExitOk) {
+        return status;
+    }
+    if (const int status = MakeKeyImage(context, request, &made); status != kExitOk) {
+        return status;
+    }
+    const std::vector<uint8_t>& image = made.card.image;
+    QSaveFile file(request.output);
+    const auto size = static_cast<qint64>(image.size());
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(image.data()), size) != size || !file.commit()) {
+        return Fail(context,
+                    QStringLiteral("cannot write %1: %2").arg(request.output, file.errorString()));
+    }
+    const double seconds =
+        static_cast<double>(image.size() - qv7::kWavHeaderSize) / qv7::kCardFormat.avgBytesPerSec;
+    std::fprintf(context.out, "%s: %zu bytes, %.3f s of 48000 Hz mono 16-bit%s\n",
+                 qUtf8Printable(request.output), image.size(), seconds,
+                 qUtf8Printable(DescribeKeyImage(made, request)));
+    return kExitOk;
 }
 
 }  // namespace
@@ -121,14 +229,23 @@ int RunPrepare(const CommandContext& context) {
 const Subcommand kPrepareCommand = {
     "prepare",
     nullptr,
-    kSynopsis,
-    "write the card image of an MP3 or WAV file, as a load would send it",
-    "Decodes MP3, cut after the frame that reaches the time limit (the KEY's: 10 s for A, 15 s\n"
-    "for B to D; else 15 s; --limit overrides), or reads PCM WAV; mixes it down to mono,\n"
-    "resamples it to 48000 Hz 16-bit (at most 15 s), scales it by the gain (100 unless --gain\n"
-    "says) and writes the WAV image to OUT. Needs no card. Through qv7ctl, put \"--\" before\n"
-    "the options of the subcommand.\n",
-    RunPrepare};
+    "KEY FILE -o OUT.wav [--volume PERCENT] [--limit SECONDS]",
+    "write the image a load of FILE into KEY would send, without a card",
+    "Makes the card image exactly as \"qv7ctl load KEY FILE\" with the same options makes it,\n"
+    "and writes it to OUT.wav (only once it is complete). FILE and the options are those of\n"
+    "load (see qv7ctl help load). The image is a 48000 Hz mono 16-bit WAV file; of a longer\n"
+    "image, a download sends the first 1,400,000 bytes. Needs no card.\n"
+    "The older form \"prepare [--limit SECONDS] [--gain PERCENT] [KEY] FILE OUT.wav\" still\n"
+    "works: --gain is --volume, and without KEY the time limit is 15 s.\n",
+    RunPrepare,
+    true};
 
 }  // namespace qv7ctl
-#endif
+
+int RunPrepareCommand(const QStringList& arguments, std::FILE* out, std::FILE* err) {
+    qv7ctl::CommandContext context;
+    context.args = arguments;
+    context.out = out;
+    context.err = err;
+    return qv7ctl::RunPrepare(context);
+}

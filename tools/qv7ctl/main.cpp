@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "LoadSources.h"
 #include "Subcommand.h"
 
 namespace qv7ctl {
@@ -19,7 +20,7 @@ const Subcommand* const kSubcommands[] = {
 };
 
 const char kGlobalOptions[] =
-    "Options (before or after the subcommand):\n"
+    "Options (before or after the command; the command's own options follow its name):\n"
     "  --virtual-card DIR  use the virtual card kept in DIR instead of the machine's cards\n"
     "                      (plugged while DIR/present exists; see DIR/traffic.log)\n"
     "  --verbose           show the device link's log lines\n"
@@ -30,10 +31,14 @@ void PrintHelp(std::FILE* to) {
                  "Usage: qv7ctl [OPTIONS] COMMAND [ARGS]\n"
                  "Talks to the BRIVELO QV7 sound card.\n\nCommands:\n");
     for (const Subcommand* command : kSubcommands) {
-        std::fprintf(
-            to, "  %-22s %s\n",
-            QStringLiteral("%1 %2").arg(command->name, command->synopsis).toUtf8().constData(),
-            command->summary);
+        const QByteArray usage =
+            QStringLiteral("%1 %2").arg(command->name, command->synopsis).toUtf8();
+        // A long usage takes a line of its own, the summary the next one.
+        if (usage.size() > 22) {
+            std::fprintf(to, "  %s\n  %-22s %s\n", usage.constData(), "", command->summary);
+        } else {
+            std::fprintf(to, "  %-22s %s\n", usage.constData(), command->summary);
+        }
     }
     std::fprintf(to, "\n%s\nExit status: 0 done, 1 failed (one line says why), 2 wrong usage.\n",
                  kGlobalOptions);
@@ -78,21 +83,12 @@ std::FILE* KeepMessagesApartFromLog(bool verbose) {
 
 }  // namespace
 
-int Fail(const CommandContext& context, const QString& text) {
-    std::fprintf(context.err, "qv7ctl: %s\n", text.toLocal8Bit().constData());
-    return kExitFailed;
-}
-
-int UsageError(const CommandContext& context, const Subcommand& command, const QString& text) {
-    std::fprintf(context.err, "qv7ctl %s: %s\nUsage: qv7ctl [OPTIONS] %s %s\n", command.name,
-                 text.toLocal8Bit().constData(), command.name, command.synopsis);
-    return kExitUsage;
-}
-
 int Main(int argc, char** argv) {
     CommandContext context;
+    context.sources = &kProgramSources;
     bool help = false, verbose = false, optionsEnded = false;
     QString name;
+    const Subcommand* named = nullptr;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (!optionsEnded && arg == QLatin1String("--")) {
@@ -111,11 +107,15 @@ int Main(int argc, char** argv) {
             help = true;
         } else if (!optionsEnded && arg == QLatin1String("--verbose")) {
             verbose = true;
-        } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+        } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1 &&
+                   !(named && named->takesOptions)) {
+            // A command that takes options reads them, with their values, from its arguments:
+            // they follow its name, in any order with its words and the global options.
             std::fprintf(stderr, "qv7ctl: unknown option %s (see qv7ctl --help)\n", argv[i]);
             return kExitUsage;
         } else if (name.isEmpty()) {
             name = arg;
+            named = FindCommand(name);
         } else {
             context.args.append(arg);
         }
