@@ -82,6 +82,8 @@ add_custom_target(qv7_packaging_files ALL DEPENDS ${qv7_compressed})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
               ${QV7_PACKAGING_DIR}/debian/copyright ${qv7_changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qv7)
+# The README's pictures, where its links point.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qv7/docs)
 install(FILES ${qv7_man_qv7} ${qv7_man_qv7ctl} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package.
