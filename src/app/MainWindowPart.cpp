@@ -9,25 +9,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScreen>
 
 namespace qv7 {
-namespace {
-
-void CentreOnWorkArea(CMainDlg& window) {
-    QScreen* screen = window.Widget() ? window.Widget()->screen() : nullptr;
-    if (!screen) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (!screen) {
-        return;
-    }
-    QRect frame = window.GetWindowRect();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.Move(frame.topLeft());
-}
-
-}  // namespace
 
 CMainWindowPart::CMainWindowPart(CDevicePart* devices, PanelFactory makePanel)
     : devices_(devices), makePanel_(std::move(makePanel)) {}
@@ -44,7 +27,7 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     CMainDlg window(layout, context, makePanel_ ? makePanel_(layout) : nullptr);
     current_ = &window;
     window.Create(QApplication::activeWindow());
-    CentreOnWorkArea(window);
+    window.CentreWindow();
     if (hidden) {
         window.ShowWindow(sw::kHide);
     } else {

@@ -32,6 +32,10 @@ int SHostDialog::DoModal(QWidget* owner) {
     }
     if (!m_ended && IsWindow()) {
         Widget()->setWindowModality(Qt::ApplicationModal);
+        // A dialog that its handlers did not place opens over its owner, as dialogs do.
+        if (!Widget()->testAttribute(Qt::WA_Moved)) {
+            CentreWindow(owner);
+        }
         SMessageLoop loop;
         m_loop = &loop;
         app->PushLoop(&loop);

@@ -348,6 +348,30 @@ void SHostWnd::Move(const QPoint& topLeft) {
     }
 }
 
+void SHostWnd::CentreWindow(QWidget* over) {
+    if (!m_widget) {
+        return;
+    }
+    if (over) {
+        over = over->window();
+    }
+    QScreen* screen = over && over->isVisible() ? over->screen() : m_widget->screen();
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    QRect frame = m_widget->geometry();
+    frame.moveCenter(over && over->isVisible() ? over->geometry().center() : area.center());
+    frame.moveLeft(
+        qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(
+        qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height() + 1)));
+    m_widget->move(frame.topLeft());
+}
+
 QPoint SHostWnd::ClientToScreen(const QPoint& pt) const {
     return m_widget ? m_widget->mapToGlobal(pt) : pt;
 }

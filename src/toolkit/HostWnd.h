@@ -126,6 +126,9 @@ public:
     void SetTopMost(bool topMost);
     QRect GetWindowRect() const;
     void Move(const QPoint& topLeft);
+    // Centres the window over `over` when that is a visible window, else on the work area of its
+    // screen, kept inside that work area.
+    void CentreWindow(QWidget* over = nullptr);
     QPoint ClientToScreen(const QPoint& pt) const;
     void SetWindowTitle(const QString& raw);
 
