@@ -1,0 +1,159 @@
+// A custom effect added the way a user does it in the real program: the "+" button of the custom
+// page, the file dialog (Qt's own under Xvfb: the path typed into its file name field), the name
+// dialog's OK. Its button shows on the custom page, a restart reads it back, and loaded into key B
+// of the virtual card the 20-second MP3 is cut to what the key holds, with the capacity notice.
+// Screenshots go to the build folder's artifacts/mainwnd (e2e-*).
+#include "mainwnd/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace qv7::e2e {
+namespace {
+
+// Places in the English main window (window coordinates), as its layout puts them.
+const QPoint kCustomTab(373, 81);
+const QPoint kFirstCell(123, 120);  // the "+" of an empty custom page, then the first effect
+const QRect kFirstCellArea(40, 100, 170, 40);
+const QPoint kDialogOk(271, 105);  // OK of the name dialog, in its coordinates
+const QSize kNameDialogSize(340, 145);
+const QSize kLoadDialogSize(352, 152);
+constexpr qint64 kKeyBBytes = 1400000;  // 15 s in the card's format, header included
+
+class CustomEffectE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        QDir().mkpath(CardDir());
+        QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly);
+        Start();
+    }
+    void TearDown() override { Stop(); }
+
+    void Start() {
+        program_ =
+            std::make_unique<Program>(home_.path() + QStringLiteral("/share"),
+                                      QStringList{QStringLiteral("--virtual-card"), CardDir()});
+        window_ = program_->WaitForMainWindow();
+        ASSERT_FALSE(window_.isEmpty());
+        QThread::msleep(300);
+    }
+    void Stop() {
+        if (program_) {
+            program_->Terminate();
+            EXPECT_EQ(program_->Finish(), 0);
+            program_.reset();
+        }
+    }
+    QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
+    void PointerAway() { Shell(QStringLiteral("xdotool mousemove 5 790")); }
+    QImage FirstCell() {
+        PointerAway();
+        QThread::msleep(300);
+        return WindowImage(window_).copy(kFirstCellArea);
+    }
+    QStringList OtherWindows() {
+        QStringList others = VisibleWindows(program_->Pid());
+        others.removeAll(window_);
+        return others;
+    }
+    // A window of the program other than the main window that `accept` takes, within `ms`.
+    QString WaitForWindow(const std::function<bool(QSize)>& accept, int ms = 15000) {
+        QString found;
+        WaitFor(
+            [&] {
+                for (const QString& w : OtherWindows()) {
+                    if (accept(Geometry(w).size())) {
+                        found = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return found;
+    }
+    QString MakeMp3() {
+        const QString wav = home_.path() + QStringLiteral("/tone.wav");
+        const QString mp3 = home_.path() + QStringLiteral("/tone.mp3");
+        int status = -1;
+        Shell(QStringLiteral("sox -n -r 44100 -c 2 '%1' synth 20 sine 440 && lame --quiet '%1' "
+                             "'%2'")
+                  .arg(wav, mp3),
+              &status);
+        return status == 0 ? mp3 : QString();
+    }
+
+    QTemporaryDir home_;
+    std::unique_ptr<Program> program_;
+    QString window_;
+};
+
+TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndLoadedIntoKeyB) {
+    const QString mp3 = MakeMp3();
+    ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
+
+    Click(window_, kCustomTab);
+    const QImage empty = FirstCell();
+    Screenshot(QStringLiteral("e2e-custom-empty"));
+    Click(window_, kFirstCell);
+    const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+    ASSERT_FALSE(files.isEmpty()) << "no file dialog";
+    QThread::msleep(500);
+    Screenshot(QStringLiteral("e2e-custom-file-dialog"));
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
+    Shell(QStringLiteral("xdotool key Return"));
+
+    const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
+    ASSERT_FALSE(name.isEmpty()) << "no name dialog";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("e2e-custom-name-dialog"));
+    Click(name, kDialogOk);
+    ASSERT_TRUE(WaitFor([&] { return OtherWindows().isEmpty(); })) << "a dialog stayed";
+
+    QImage added;
+    EXPECT_TRUE(WaitFor([&] {
+        added = FirstCell();
+        return added != empty;
+    })) << "no button for the new effect";
+    Screenshot(QStringLiteral("e2e-custom-added"));
+
+    Stop();
+    Start();
+    Click(window_, kCustomTab);
+    EXPECT_EQ(FirstCell(), added) << "the effect was not there after a restart";
+    Screenshot(QStringLiteral("e2e-custom-after-restart"));
+
+    // Its menu, "Save to device", "Button B".
+    Click(window_, kFirstCell, 3);
+    ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+    Shell(QStringLiteral("xdotool key --delay 150 Down Right Down Return"));
+    const QString notice =
+        WaitForWindow([](QSize s) { return s.width() > 200 && s != kLoadDialogSize; }, 120000);
+    ASSERT_FALSE(notice.isEmpty()) << "no capacity notice";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("e2e-custom-capacity-notice"));
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(notice));
+    const QString stored = CardDir() + QStringLiteral("/key2.wav");
+    EXPECT_TRUE(WaitFor(
+        [&] { return OtherWindows().isEmpty() && QFileInfo(stored).size() == kKeyBBytes; }, 120000))
+        << QFileInfo(stored).size() << " bytes in key B";
+    EXPECT_TRUE(program_->Running());
+}
+
+}  // namespace
+}  // namespace qv7::e2e
+
+int main(int argc, char** argv) {
+    qv7test::TestEnvironment environment;
+    if (!environment.ok()) {
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
