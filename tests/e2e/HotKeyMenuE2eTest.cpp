@@ -16,6 +16,8 @@ namespace {
 // Places in the English main window (window coordinates), as its layout puts them.
 const QPoint kFirstHostButton(123, 120);   // "Come to the stage" (3600, keypad 1)
 const QPoint kSecondHostButton(300, 120);  // 3601, keypad 2
+constexpr int kFirstButtonLeftEdge = 37;   // its outline, where the playing mark shows
+const QPoint kStopButton(39, 412);
 // The label under the first host button ("Num 1" on a first start).
 const QRect kFirstLabel(40, 140, 170, 18);
 // OK of the hotkey dialog, in the dialog's coordinates.
@@ -73,6 +75,13 @@ protected:
         return WindowImage(window_).copy(kFirstLabel);
     }
 
+    // The playing mark on the first host button's outline.
+    bool FirstButtonPlaying() {
+        PointerAway();
+        return AnyReddish(WindowImage(window_), kFirstHostButton.y(), kFirstButtonLeftEdge - 2,
+                          kFirstButtonLeftEdge + 2);
+    }
+
     // The effect menu of the button at `at`, its hotkey item, the dialog; `keys` typed into the
     // dialog's capture field, then OK. False when a window did not show.
     bool SetHotKeyThroughTheMenu(QPoint at, const QString& keys, const QString& shotName) {
@@ -128,6 +137,31 @@ TEST_F(HotKeyMenuE2eTest, ModifiedHotKeyShowsUnderTheButtonAndSurvivesARestart) 
     Start();
     EXPECT_EQ(Label(), changed) << "the restarted program shows another label";
     Screenshot(QStringLiteral("e2e-hotkey-after-restart"));
+
+    // The restarted program holds the new key system-wide and no longer the old one.
+    QProcess other;
+    other.start(QStringLiteral("xmessage"),
+                {QStringLiteral("-geometry"), QStringLiteral("300x100+20+20"),
+                 QStringLiteral("another program")});
+    QString otherWindow;
+    ASSERT_TRUE(WaitFor([&] {
+        otherWindow = Shell(QStringLiteral("xdotool search --onlyvisible --class Xmessage"))
+                          .section(u'\n', 0, 0);
+        return !otherWindow.isEmpty();
+    }));
+    const auto press = [&](const char* key) {
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 key %2")
+                  .arg(otherWindow, QLatin1String(key)));
+    };
+    press("ctrl+shift+F5");
+    EXPECT_TRUE(WaitFor([&] { return FirstButtonPlaying(); })) << "the new key played nothing";
+    Click(window_, kStopButton);
+    ASSERT_TRUE(WaitFor([&] { return !FirstButtonPlaying(); })) << "the stop button did not stop";
+    press("KP_1");
+    EXPECT_FALSE(WaitFor([&] { return FirstButtonPlaying(); }, 1500))
+        << "the old key still plays the effect";
+    other.terminate();
+    other.waitForFinished(5000);
 }
 
 TEST_F(HotKeyMenuE2eTest, HotKeyOfAnotherEffectShowsTheTipAndChangesNothing) {
