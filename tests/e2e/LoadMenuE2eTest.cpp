@@ -40,7 +40,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
         QDir().mkpath(CardDir());
-        Plug();
+        if (PluggedAtStart()) {
+            Plug();
+        }
         program_ =
             std::make_unique<Program>(home_.path() + QStringLiteral("/share"),
                                       QStringList{QStringLiteral("--virtual-card"), CardDir()});
@@ -53,6 +55,7 @@ protected:
             EXPECT_EQ(program_->Finish(), 0);
         }
     }
+    virtual bool PluggedAtStart() const { return true; }
     QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
     QString KeyFile(int key) const { return CardDir() + QStringLiteral("/key%1.wav").arg(key); }
     void Plug() { QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly); }
@@ -187,6 +190,30 @@ TEST_F(LoadMenuE2eTest, CardPulledOutDuringADownloadThenPluggedInAgain) {
     }
     EXPECT_TRUE(loaded) << "the card plugged in again took no load";
     EXPECT_TRUE(WaitForMessageBox(500).isEmpty());
+}
+
+class UnpluggedLoadMenuE2eTest : public LoadMenuE2eTest {
+protected:
+    bool PluggedAtStart() const override { return false; }
+};
+
+TEST_F(UnpluggedLoadMenuE2eTest, WithoutTheCardTheMenuSaysSoAndNoDialogRuns) {
+    ChooseLoadInto(1);
+    bool dialog = false;
+    QString box;
+    WaitFor([&] {
+        dialog = dialog || LoadDialogShown();
+        box = WaitForMessageBox(0);
+        return !box.isEmpty();
+    });
+    ASSERT_FALSE(box.isEmpty()) << "no message came";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("e2e-load-not-connected"));
+    EXPECT_FALSE(dialog) << "a load dialog ran without the card";
+    DismissBox(box);
+    EXPECT_FALSE(LoadDialogShown());
+    EXPECT_TRUE(QDir(CardDir()).isEmpty()) << "something was stored";
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace
