@@ -1,7 +1,8 @@
 // A custom effect added the way a user does it in the real program: the "+" button of the custom
 // page, the file dialog (Qt's own under Xvfb: the path typed into its file name field), the name
-// dialog's OK. Its button shows on the custom page, a restart reads it back, and loaded into key B
-// of the virtual card the 20-second MP3 is cut to what the key holds, with the capacity notice.
+// dialog's OK. Its button shows on the custom page, a restart reads it back, and loaded into keys B
+// and A of the virtual card the 20-second MP3 is cut to what each key holds (15 and 10 seconds),
+// with the capacity notice.
 // Screenshots go to the build folder's artifacts/mainwnd (e2e-*).
 #include "mainwnd/Desktop.h"
 
@@ -93,7 +94,7 @@ protected:
     QString window_;
 };
 
-TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndLoadedIntoKeyB) {
+TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndCutToTheKeys) {
     const QString mp3 = MakeMp3();
     ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
 
@@ -128,20 +129,40 @@ TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndLoadedIn
     EXPECT_EQ(FirstCell(), added) << "the effect was not there after a restart";
     Screenshot(QStringLiteral("e2e-custom-after-restart"));
 
-    // Its menu, "Save to device", "Button B".
-    Click(window_, kFirstCell, 3);
-    ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
-    Shell(QStringLiteral("xdotool key --delay 150 Down Right Down Return"));
-    const QString notice =
-        WaitForWindow([](QSize s) { return s.width() > 200 && s != kLoadDialogSize; }, 120000);
-    ASSERT_FALSE(notice.isEmpty()) << "no capacity notice";
-    QThread::msleep(300);
-    Screenshot(QStringLiteral("e2e-custom-capacity-notice"));
-    Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(notice));
-    const QString stored = CardDir() + QStringLiteral("/key2.wav");
-    EXPECT_TRUE(WaitFor(
-        [&] { return OtherWindows().isEmpty() && QFileInfo(stored).size() == kKeyBBytes; }, 120000))
-        << QFileInfo(stored).size() << " bytes in key B";
+    // Its menu, "Save to device", then the key: B keeps 15 seconds, A 10 (a card-format WAV of
+    // 44 bytes of header and 96,000 bytes a second, cut at a whole block of 2508 at most).
+    const struct {
+        int key;
+        qint64 minBytes;
+        qint64 maxBytes;
+    } cases[] = {
+        {2, kKeyBBytes, kKeyBBytes},
+        {1, 44 + 960000, 44 + 960000 + 2508},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Click(window_, kFirstCell, 3);
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+        QString keys = QStringLiteral("Down Right");
+        for (int i = 1; i < c.key; ++i) {
+            keys += QStringLiteral(" Down");
+        }
+        Shell(QStringLiteral("xdotool key --delay 150 %1 Return").arg(keys));
+        const QString notice =
+            WaitForWindow([](QSize s) { return s.width() > 200 && s != kLoadDialogSize; }, 120000);
+        ASSERT_FALSE(notice.isEmpty()) << "no capacity notice";
+        QThread::msleep(300);
+        Screenshot(QStringLiteral("e2e-custom-capacity-notice-key%1").arg(c.key));
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(notice));
+        const QString stored = CardDir() + QStringLiteral("/key%1.wav").arg(c.key);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const qint64 size = QFileInfo(stored).size();
+                return OtherWindows().isEmpty() && size >= c.minBytes && size <= c.maxBytes;
+            },
+            120000))
+            << QFileInfo(stored).size() << " bytes in the key";
+    }
     EXPECT_TRUE(program_->Running());
 }
 
