@@ -89,6 +89,63 @@ protected:
         return status == 0 ? mp3 : QString();
     }
 
+    // The "+" of the custom page, the file dialog with `mp3` typed in, the name dialog's OK;
+    // `empty` gets the first cell of the page before, the result is that cell after.
+    QImage AddThroughThePlusButton(const QString& mp3, QImage* empty) {
+        Click(window_, kCustomTab);
+        *empty = FirstCell();
+        Screenshot(QStringLiteral("e2e-custom-empty"));
+        Click(window_, kFirstCell);
+        const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+        if (files.isEmpty()) {
+            ADD_FAILURE() << "no file dialog";
+            return {};
+        }
+        QThread::msleep(500);
+        Screenshot(QStringLiteral("e2e-custom-file-dialog"));
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
+        Shell(QStringLiteral("xdotool key Return"));
+        if (!ConfirmNameDialog(QString(), QStringLiteral("e2e-custom-name-dialog"))) {
+            return {};
+        }
+        QImage added;
+        EXPECT_TRUE(WaitFor([&] {
+            added = FirstCell();
+            return added != *empty;
+        })) << "no button for the new effect";
+        return added;
+    }
+    // The name dialog once it shows: `text` typed over the proposed name (none: kept), OK.
+    bool ConfirmNameDialog(const QString& text, const QString& shotName) {
+        const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
+        if (name.isEmpty()) {
+            ADD_FAILURE() << "no name dialog";
+            return false;
+        }
+        if (!text.isEmpty()) {
+            Shell(QStringLiteral("xdotool windowfocus --sync %1 key ctrl+a type '%2'")
+                      .arg(name, text));
+        }
+        QThread::msleep(300);
+        Screenshot(shotName);
+        Click(name, kDialogOk);
+        if (!WaitFor([&] { return OtherWindows().isEmpty(); })) {
+            ADD_FAILURE() << "a dialog stayed";
+            return false;
+        }
+        return true;
+    }
+    // The custom effect menu of the first cell, its `downs`-th item.
+    void ChooseFromFirstMenu(int downs) {
+        Click(window_, kFirstCell, 3);
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+        QString keys;
+        for (int i = 0; i < downs; ++i) {
+            keys += QStringLiteral(" Down");
+        }
+        Shell(QStringLiteral("xdotool key --delay 150 %1 Return").arg(keys));
+    }
+
     QTemporaryDir home_;
     std::unique_ptr<Program> program_;
     QString window_;
@@ -98,29 +155,9 @@ TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndCutToThe
     const QString mp3 = MakeMp3();
     ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
 
-    Click(window_, kCustomTab);
-    const QImage empty = FirstCell();
-    Screenshot(QStringLiteral("e2e-custom-empty"));
-    Click(window_, kFirstCell);
-    const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
-    ASSERT_FALSE(files.isEmpty()) << "no file dialog";
-    QThread::msleep(500);
-    Screenshot(QStringLiteral("e2e-custom-file-dialog"));
-    Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
-    Shell(QStringLiteral("xdotool key Return"));
-
-    const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
-    ASSERT_FALSE(name.isEmpty()) << "no name dialog";
-    QThread::msleep(300);
-    Screenshot(QStringLiteral("e2e-custom-name-dialog"));
-    Click(name, kDialogOk);
-    ASSERT_TRUE(WaitFor([&] { return OtherWindows().isEmpty(); })) << "a dialog stayed";
-
-    QImage added;
-    EXPECT_TRUE(WaitFor([&] {
-        added = FirstCell();
-        return added != empty;
-    })) << "no button for the new effect";
+    QImage empty;
+    const QImage added = AddThroughThePlusButton(mp3, &empty);
+    ASSERT_FALSE(added.isNull());
     Screenshot(QStringLiteral("e2e-custom-added"));
 
     Stop();
@@ -164,6 +201,39 @@ TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndCutToThe
             << QFileInfo(stored).size() << " bytes in the key";
     }
     EXPECT_TRUE(program_->Running());
+}
+
+TEST_F(CustomEffectE2eTest, RenamedAndDeletedThroughItsMenuAndKeptOverRestarts) {
+    const QString mp3 = MakeMp3();
+    ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
+    QImage empty;
+    const QImage added = AddThroughThePlusButton(mp3, &empty);
+    ASSERT_FALSE(added.isNull());
+
+    // "Rename" comes after "Save to device" and "Set hotkey".
+    ChooseFromFirstMenu(3);
+    ASSERT_TRUE(ConfirmNameDialog(QStringLiteral("Fanfare & <b>"),
+                                  QStringLiteral("e2e-custom-rename-dialog")));
+    QImage renamed;
+    EXPECT_TRUE(WaitFor([&] {
+        renamed = FirstCell();
+        return renamed != added;
+    })) << "the button kept its old name";
+    Screenshot(QStringLiteral("e2e-custom-renamed"));
+    Stop();
+    Start();
+    Click(window_, kCustomTab);
+    EXPECT_EQ(FirstCell(), renamed) << "the new name was not kept";
+
+    // "Delete file" is the last item; the MP3 itself stays.
+    ChooseFromFirstMenu(4);
+    EXPECT_TRUE(WaitFor([&] { return FirstCell() == empty; })) << "the button stayed";
+    Stop();
+    Start();
+    Click(window_, kCustomTab);
+    EXPECT_EQ(FirstCell(), empty) << "the deleted effect came back";
+    Screenshot(QStringLiteral("e2e-custom-deleted"));
+    EXPECT_TRUE(QFileInfo::exists(mp3));
 }
 
 }  // namespace
