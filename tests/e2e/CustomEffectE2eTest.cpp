@@ -2,7 +2,8 @@
 // page, the file dialog (Qt's own under Xvfb: the path typed into its file name field), the name
 // dialog's OK. Its button shows on the custom page, a restart reads it back, and loaded into keys B
 // and A of the virtual card the 20-second MP3 is cut to what each key holds (15 and 10 seconds),
-// with the capacity notice.
+// with the capacity notice; renamed and deleted through its menu; a text file named .mp3 ends with
+// a message and nothing sent.
 // Screenshots go to the build folder's artifacts/mainwnd (e2e-*).
 #include "mainwnd/Desktop.h"
 
@@ -234,6 +235,32 @@ TEST_F(CustomEffectE2eTest, RenamedAndDeletedThroughItsMenuAndKeptOverRestarts) 
     EXPECT_EQ(FirstCell(), empty) << "the deleted effect came back";
     Screenshot(QStringLiteral("e2e-custom-deleted"));
     EXPECT_TRUE(QFileInfo::exists(mp3));
+}
+
+TEST_F(CustomEffectE2eTest, TextFileNamedMp3EndsWithAMessageAndSendsNothing) {
+    const QString notes = home_.path() + QStringLiteral("/notes.mp3");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("hello\n");
+    }
+    QImage empty;
+    ASSERT_FALSE(AddThroughThePlusButton(notes, &empty).isNull());
+
+    // "Save to device", "Button C".
+    Click(window_, kFirstCell, 3);
+    ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+    Shell(QStringLiteral("xdotool key --delay 150 Down Right Down Down Return"));
+    const QString box =
+        WaitForWindow([](QSize s) { return s.width() > 200 && s != kLoadDialogSize; }, 60000);
+    ASSERT_FALSE(box.isEmpty()) << "no message";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("e2e-custom-not-an-mp3"));
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(box));
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows().isEmpty(); }));
+    EXPECT_FALSE(QFileInfo::exists(CardDir() + QStringLiteral("/key3.wav")))
+        << "something was sent";
+    EXPECT_TRUE(program_->Running());
 }
 
 }  // namespace
