@@ -1,0 +1,277 @@
+// A custom effect added the way a user does it in the real program: the "+" button of the custom
+// page, the file dialog (Qt's own under Xvfb: the path typed into its file name field), the name
+// dialog's OK. Its button shows on the custom page, a restart reads it back, and loaded into keys B
+// and A of the virtual card the 20-second MP3 is cut to what each key holds (15 and 10 seconds),
+// with the capacity notice; renamed and deleted through its menu; a text file named .mp3 ends with
+// a message and nothing sent.
+// Screenshots go to the build folder's artifacts/mainwnd (e2e-*).
+#include "mainwnd/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace qv7::e2e {
+namespace {
+
+// Places in the English main window (window coordinates), as its layout puts them.
+const QPoint kCustomTab(373, 81);
+const QPoint kFirstCell(123, 120);  // the "+" of an empty custom page, then the first effect
+const QRect kFirstCellArea(40, 100, 170, 40);
+const QPoint kDialogOk(271, 105);  // OK of the name dialog, in its coordinates
+const QSize kNameDialogSize(340, 145);
+const QSize kLoadDialogSize(352, 152);
+constexpr qint64 kKeyBBytes = 1400000;  // 15 s in the card's format, header included
+
+class CustomEffectE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        QDir().mkpath(CardDir());
+        QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly);
+        Start();
+    }
+    void TearDown() override { Stop(); }
+
+    void Start() {
+        program_ =
+            std::make_unique<Program>(home_.path() + QStringLiteral("/share"),
+                                      QStringList{QStringLiteral("--virtual-card"), CardDir()});
+        window_ = program_->WaitForMainWindow();
+        ASSERT_FALSE(window_.isEmpty());
+        QThread::msleep(300);
+    }
+    void Stop() {
+        if (program_) {
+            program_->Terminate();
+            EXPECT_EQ(program_->Finish(), 0);
+            program_.reset();
+        }
+    }
+    QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
+    void PointerAway() { Shell(QStringLiteral("xdotool mousemove 5 790")); }
+    QImage FirstCell() {
+        PointerAway();
+        QThread::msleep(300);
+        return WindowImage(window_).copy(kFirstCellArea);
+    }
+    QStringList OtherWindows() {
+        QStringList others = VisibleWindows(program_->Pid());
+        others.removeAll(window_);
+        return others;
+    }
+    // A window of the program other than the main window that `accept` takes, within `ms`.
+    QString WaitForWindow(const std::function<bool(QSize)>& accept, int ms = 15000) {
+        QString found;
+        WaitFor(
+            [&] {
+                for (const QString& w : OtherWindows()) {
+                    if (accept(Geometry(w).size())) {
+                        found = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return found;
+    }
+    QString MakeMp3() {
+        const QString wav = home_.path() + QStringLiteral("/tone.wav");
+        const QString mp3 = home_.path() + QStringLiteral("/tone.mp3");
+        int status = -1;
+        Shell(QStringLiteral("sox -n -r 44100 -c 2 '%1' synth 20 sine 440 && lame --quiet '%1' "
+                             "'%2'")
+                  .arg(wav, mp3),
+              &status);
+        return status == 0 ? mp3 : QString();
+    }
+
+    // The "+" of the custom page, the file dialog with `mp3` typed in, the name dialog's OK;
+    // `empty` gets the first cell of the page before, the result is that cell after.
+    QImage AddThroughThePlusButton(const QString& mp3, QImage* empty) {
+        Click(window_, kCustomTab);
+        *empty = FirstCell();
+        Screenshot(QStringLiteral("e2e-custom-empty"));
+        Click(window_, kFirstCell);
+        const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+        if (files.isEmpty()) {
+            ADD_FAILURE() << "no file dialog";
+            return {};
+        }
+        QThread::msleep(500);
+        Screenshot(QStringLiteral("e2e-custom-file-dialog"));
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
+        Shell(QStringLiteral("xdotool key Return"));
+        if (!ConfirmNameDialog(QString(), QStringLiteral("e2e-custom-name-dialog"))) {
+            return {};
+        }
+        QImage added;
+        EXPECT_TRUE(WaitFor([&] {
+            added = FirstCell();
+            return added != *empty;
+        })) << "no button for the new effect";
+        return added;
+    }
+    // The name dialog once it shows: `text` typed over the proposed name (none: kept), OK.
+    bool ConfirmNameDialog(const QString& text, const QString& shotName) {
+        const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
+        if (name.isEmpty()) {
+            ADD_FAILURE() << "no name dialog";
+            return false;
+        }
+        if (!text.isEmpty()) {
+            Shell(QStringLiteral("xdotool windowfocus --sync %1 key ctrl+a type '%2'")
+                      .arg(name, text));
+        }
+        QThread::msleep(300);
+        Screenshot(shotName);
+        Click(name, kDialogOk);
+        if (!WaitFor([&] { return OtherWindows().isEmpty(); })) {
+            ADD_FAILURE() << "a dialog stayed";
+            return false;
+        }
+        return true;
+    }
+    // The custom effect menu of the first cell, its `downs`-th item.
+    void ChooseFromFirstMenu(int downs) {
+        Click(window_, kFirstCell, 3);
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+        QString keys;
+        for (int i = 0; i < downs; ++i) {
+            keys += QStringLiteral(" Down");
+        }
+        Shell(QStringLiteral("xdotool key --delay 150 %1 Return").arg(keys));
+    }
+
+    QTemporaryDir home_;
+    std::unique_ptr<Program> program_;
+    QString window_;
+};
+
+TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndCutToTheKeys) {
+    const QString mp3 = MakeMp3();
+    ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
+
+    QImage empty;
+    const QImage added = AddThroughThePlusButton(mp3, &empty);
+    ASSERT_FALSE(added.isNull());
+    Screenshot(QStringLiteral("e2e-custom-added"));
+
+    Stop();
+    Start();
+    Click(window_, kCustomTab);
+    EXPECT_EQ(FirstCell(), added) << "the effect was not there after a restart";
+    Screenshot(QStringLiteral("e2e-custom-after-restart"));
+
+    // Its menu, "Save to device", then the key: B keeps 15 seconds, A 10 (a card-format WAV of
+    // 44 bytes of header and 96,000 bytes a second, cut at a whole block of 2508 at most).
+    const struct {
+        int key;
+        qint64 minBytes;
+        qint64 maxBytes;
+    } cases[] = {
+        {2, kKeyBBytes, kKeyBBytes},
+        {1, 44 + 960000, 44 + 960000 + 2508},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Click(window_, kFirstCell, 3);
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+        QString keys = QStringLiteral("Down Right");
+        for (int i = 1; i < c.key; ++i) {
+            keys += QStringLiteral(" Down");
+        }
+        Shell(QStringLiteral("xdotool key --delay 150 %1 Return").arg(keys));
+        const QString notice =
+            WaitForWindow([](QSize s) { return s.width() > 200 && s != kLoadDialogSize; }, 120000);
+        ASSERT_FALSE(notice.isEmpty()) << "no capacity notice";
+        QThread::msleep(300);
+        Screenshot(QStringLiteral("e2e-custom-capacity-notice-key%1").arg(c.key));
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(notice));
+        const QString stored = CardDir() + QStringLiteral("/key%1.wav").arg(c.key);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const qint64 size = QFileInfo(stored).size();
+                return OtherWindows().isEmpty() && size >= c.minBytes && size <= c.maxBytes;
+            },
+            120000))
+            << QFileInfo(stored).size() << " bytes in the key";
+    }
+    EXPECT_TRUE(program_->Running());
+}
+
+TEST_F(CustomEffectE2eTest, RenamedAndDeletedThroughItsMenuAndKeptOverRestarts) {
+    const QString mp3 = MakeMp3();
+    ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
+    QImage empty;
+    const QImage added = AddThroughThePlusButton(mp3, &empty);
+    ASSERT_FALSE(added.isNull());
+
+    // "Rename" comes after "Save to device" and "Set hotkey".
+    ChooseFromFirstMenu(3);
+    ASSERT_TRUE(ConfirmNameDialog(QStringLiteral("Fanfare & <b>"),
+                                  QStringLiteral("e2e-custom-rename-dialog")));
+    QImage renamed;
+    EXPECT_TRUE(WaitFor([&] {
+        renamed = FirstCell();
+        return renamed != added;
+    })) << "the button kept its old name";
+    Screenshot(QStringLiteral("e2e-custom-renamed"));
+    Stop();
+    Start();
+    Click(window_, kCustomTab);
+    EXPECT_EQ(FirstCell(), renamed) << "the new name was not kept";
+
+    // "Delete file" is the last item; the MP3 itself stays.
+    ChooseFromFirstMenu(4);
+    EXPECT_TRUE(WaitFor([&] { return FirstCell() == empty; })) << "the button stayed";
+    Stop();
+    Start();
+    Click(window_, kCustomTab);
+    EXPECT_EQ(FirstCell(), empty) << "the deleted effect came back";
+    Screenshot(QStringLiteral("e2e-custom-deleted"));
+    EXPECT_TRUE(QFileInfo::exists(mp3));
+}
+
+TEST_F(CustomEffectE2eTest, TextFileNamedMp3EndsWithAMessageAndSendsNothing) {
+    const QString notes = home_.path() + QStringLiteral("/notes.mp3");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("hello\n");
+    }
+    QImage empty;
+    ASSERT_FALSE(AddThroughThePlusButton(notes, &empty).isNull());
+
+    // "Save to device", "Button C".
+    Click(window_, kFirstCell, 3);
+    ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+    Shell(QStringLiteral("xdotool key --delay 150 Down Right Down Down Return"));
+    const QString box =
+        WaitForWindow([](QSize s) { return s.width() > 200 && s != kLoadDialogSize; }, 60000);
+    ASSERT_FALSE(box.isEmpty()) << "no message";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("e2e-custom-not-an-mp3"));
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(box));
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows().isEmpty(); }));
+    EXPECT_FALSE(QFileInfo::exists(CardDir() + QStringLiteral("/key3.wav")))
+        << "something was sent";
+    EXPECT_TRUE(program_->Running());
+}
+
+}  // namespace
+}  // namespace qv7::e2e
+
+int main(int argc, char** argv) {
+    qv7test::TestEnvironment environment;
+    if (!environment.ok()) {
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
