@@ -220,11 +220,5 @@ TEST_F(UnpluggedLoadMenuE2eTest, WithoutTheCardTheMenuSaysSoAndNoDialogRuns) {
 }  // namespace qv7::e2e
 
 int main(int argc, char** argv) {
-    qv7test::TestEnvironment environment;
-    if (!environment.ok()) {
-        return 1;
-    }
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qv7::e2e::RunDesktopTests(argc, argv);
 }

@@ -5,6 +5,14 @@
 
 #include "common/TestEnvironment.h"
 
+#include <vector>
+
+#include <string>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
@@ -196,5 +204,17 @@ public:
 private:
     QProcess process_;
 };
+
+// The main() of an end-to-end test: a private desktop (scripts/testenv with `options`) for the
+// whole run, then every test of the binary.
+inline int RunDesktopTests(int argc, char** argv, std::vector<std::string> options = {}) {
+    qv7test::TestEnvironment environment(std::move(options));
+    if (!environment.ok()) {
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
 
 }  // namespace qv7::e2e

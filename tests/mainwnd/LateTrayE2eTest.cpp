@@ -41,11 +41,5 @@ TEST(LateTrayE2eTest, TrayIconAppearsWhenATrayHostStartsLater) {
 }  // namespace qv7::e2e
 
 int main(int argc, char** argv) {
-    qv7test::TestEnvironment environment({"--no-pulse"});
-    if (!environment.ok()) {
-        return 1;
-    }
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qv7::e2e::RunDesktopTests(argc, argv, {"--no-pulse"});
 }
