@@ -1,7 +1,7 @@
 #include "app/AppContext.h"
 
-#include "app/UserFolders.h"
 #include "common/Log.h"
+#include "common/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,12 +40,10 @@ void CAppContext::InitDataFolder() {
     const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
     moduleFolder = slash > 0 ? executable.left(slash) : executable;
 
-    const QString base = LocalAppDataFolder();
-    if (base.isEmpty()) {
-        dataFolder.clear();
+    dataFolder = DataFolderPath();
+    if (dataFolder.isEmpty()) {
         return;
     }
-    dataFolder = base + QLatin1Char('/') + QLatin1String(kDataFolderName);
     // A fresh account may not have ~/.local/share yet: make the parents too.
     if (!QFileInfo::exists(dataFolder) && !QDir().mkpath(dataFolder)) {
         VQ_LOG("cannot create the data folder %s", qUtf8Printable(dataFolder));

@@ -8,6 +8,8 @@
 // Thread: the UI thread only.
 #pragma once
 
+#include "common/UserFolders.h"
+
 #include "app/AppParts.h"
 #include "app/SingleInstance.h"
 #include "common/ModuleInstance.h"
@@ -24,8 +26,6 @@ class ICommDeviceMgmt;  // the sound card's request/response manager (HidDevice)
 
 // Name of the single-instance lock; with the user id it names the lock file and the socket.
 inline constexpr const char16_t* kInstanceMutexName = u"{A9D67619-947F-44B5-A521-86AB0992E9F6}";
-// Folder of the per-user data, under the local application data folder.
-inline constexpr const char* kDataFolderName = "BriveloQv7";
 // Log file of the program, in the data folder.
 inline constexpr const char* kLogFileName = "qv7.log";
 

@@ -2,7 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/QuitSignals.h"
-#include "app/UserFolders.h"
+#include "common/UserFolders.h"
 #include "common/Log.h"
 
 #include <QApplication>

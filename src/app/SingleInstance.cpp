@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "app/UserFolders.h"
+#include "common/UserFolders.h"
 #include "common/Log.h"
 
 #include <QDeadlineTimer>

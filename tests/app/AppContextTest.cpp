@@ -2,7 +2,7 @@
 // drives the parts that other subsystems supply.
 #include "app/AppContext.h"
 #include "app/AppEntry.h"
-#include "app/UserFolders.h"
+#include "common/UserFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 #include "LoadSources.h"
 
-#include "app/AppContext.h"
-#include "app/UserFolders.h"
 #include "common/Log.h"
+#include "common/UserFolders.h"
 #include "library/AppConfig.h"
 #include "library/playback/WaveResources.h"
 #include "loading/CardImage.h"
@@ -23,11 +22,10 @@ std::optional<std::span<const uint8_t>> FindEffect(const QString& name) {
 // none, and qv7ctl must leave the user's folder as it is even if the file goes away meanwhile:
 // so the settings are read from a private copy. Empty, with the reason, when no copy can be made.
 std::optional<int> SettingsVolume(QString* why) {
-    const QString base = qv7::LocalAppDataFolder();
-    const QString path = base + QLatin1Char('/') + QLatin1String(qv7::kDataFolderName) +
-                         QLatin1Char('/') + QLatin1String(qv7::kSettingsFileName);
+    const QString folder = qv7::DataFolderPath();
+    const QString path = folder + QLatin1Char('/') + QLatin1String(qv7::kSettingsFileName);
     QFile file(path);
-    if (base.isEmpty() || !QFileInfo::exists(path)) {
+    if (folder.isEmpty() || !QFileInfo::exists(path)) {
         return qv7::kDefaultVolume;
     }
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,4 +1,4 @@
-#include "app/UserFolders.h"
+#include "common/UserFolders.h"
 
 #include "common/Log.h"
 
@@ -44,6 +44,11 @@ QString LocalAppDataFolder() {
     }
     const QString home = HomeFolder();
     return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/share"));
+}
+
+QString DataFolderPath() {
+    const QString base = LocalAppDataFolder();
+    return base.isEmpty() ? QString() : base + QLatin1Char('/') + QLatin1String(kDataFolderName);
 }
 
 QString UserRuntimeFolder() {
