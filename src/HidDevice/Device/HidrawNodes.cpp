@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "HidDevice/Device/HidBase.h"
+#include "HidDevice/Device/UdevEvent.h"
 #include "common/Log.h"
 
 namespace qv7 {
@@ -60,18 +61,14 @@ std::vector<HidrawNode> ListHidrawNodes() {
         if (!device) {
             continue;
         }
-        const char* node = udev_device_get_devnode(device.get());
         // The parent belongs to the child and is released with it.
         udev_device* hid =
             udev_device_get_parent_with_subsystem_devtype(device.get(), "hid", nullptr);
-        HidrawNode found;
-        if (!node || !hid ||
-            !ParseHidId(udev_device_get_property_value(hid, "HID_ID"), &found.vendorId,
-                        &found.productId)) {
-            continue;
+        if (std::optional<HidrawNode> node =
+                NodeFromUdev(udev_device_get_devnode(device.get()),
+                             hid ? udev_device_get_property_value(hid, "HID_ID") : nullptr)) {
+            nodes.push_back(*node);
         }
-        found.path = QFile::decodeName(node);
-        nodes.push_back(found);
     }
     return nodes;
 }

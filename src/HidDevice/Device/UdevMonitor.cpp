@@ -1,12 +1,11 @@
 #include "HidDevice/Device/UdevMonitor.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 
 #include <libudev.h>
 
-#include "HidDevice/Device/HidBase.h"
+#include "HidDevice/Device/UdevEvent.h"
 #include "common/Log.h"
 
 namespace qv7 {
@@ -44,22 +43,16 @@ std::vector<DeviceChange> CUdevMonitor::ReadChanges() {
     std::vector<DeviceChange> changes;
     // The monitor's socket is non-blocking: this ends when no event is left.
     while (udev_device* device = udev_monitor_receive_device(m_monitor)) {
-        const char* action = udev_device_get_action(device);
-        const char* node = udev_device_get_devnode(device);
-        if (action && node) {
-            DeviceChange change;
-            change.name = QFile::decodeName(node);
-            if (std::strcmp(action, "add") == 0) {
-                change.event = DeviceChange::kArrival;
-                udev_device* hid =
-                    udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
-                change.hasIds = hid && ParseHidId(udev_device_get_property_value(hid, "HID_ID"),
-                                                  &change.vendorId, &change.productId);
-                changes.push_back(change);
-            } else if (std::strcmp(action, "remove") == 0) {
-                change.event = DeviceChange::kRemoveComplete;
-                changes.push_back(change);
-            }
+        // The parent belongs to the device and is released with it; on a removal it is usually
+        // gone already.
+        udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
+        UdevEvent event;
+        event.action = udev_device_get_action(device);
+        event.subsystem = udev_device_get_subsystem(device);
+        event.devnode = udev_device_get_devnode(device);
+        event.hidId = hid ? udev_device_get_property_value(hid, "HID_ID") : nullptr;
+        if (const std::optional<DeviceChange> change = TranslateUdevEvent(event)) {
+            changes.push_back(*change);
         }
         udev_device_unref(device);
     }
