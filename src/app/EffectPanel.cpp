@@ -1,22 +1,33 @@
 #include "app/EffectPanel.h"
 
 #include "app/AppContext.h"
+#include "common/Log.h"
 #include "loading/SendWindow.h"
 #include "toolkit/HostWnd.h"
-
-#include <QPointer>
 
 namespace qv7 {
 
 void CEffectPanel::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKeys& hotkeys) {
-    const QPointer<SHostWnd> owner(mainWindow);
-    handler_.SetLoadDialog([this, owner, &context](int key, const EffectRecord&) {
+    context_ = &context;
+    owner_ = mainWindow;
+    handler_.SetLoadDialog([this](int key, const EffectRecord&) {
         // The panel has checked the card and found the effect of its last menu; the load
         // command checks both again as the dialog needs them, and shows what it refuses.
-        LoadIntoKey(context.deviceManager, context.settings, handler_.MenuEffectId(), key,
-                    owner ? owner->Widget() : nullptr);
+        LoadEffect(handler_.MenuEffectId(), key);
     });
     handler_.InitPanel(mainWindow, context, hotkeys);
+}
+
+LoadMessage CEffectPanel::LoadEffect(int effectId, int key) {
+    if (!context_ || loadRunning_) {
+        VQ_LOG("effect %d not loaded into key %d: another load runs", effectId, key);
+        return LoadMessage::ThreadFailed;
+    }
+    loadRunning_ = true;
+    const LoadMessage result = LoadIntoKey(context_->deviceManager, context_->settings, effectId,
+                                           key, owner_ ? owner_->Widget() : nullptr);
+    loadRunning_ = false;
+    return result;
 }
 
 std::unique_ptr<IMainPanel> CreateEffectPanel(const QString& layoutName) {

@@ -3,11 +3,14 @@
 #include "app/AppContext.h"
 #include "app/DevicePart.h"
 #include "app/MainDlg.h"
+#include "app/RemoteBoard.h"
 #include "common/Log.h"
+#include "remote/BoardService.h"
 #include "toolkit/Application.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 
 namespace qv7 {
@@ -15,7 +18,11 @@ namespace qv7 {
 CMainWindowPart::CMainWindowPart(CDevicePart* devices, PanelFactory makePanel)
     : devices_(devices), makePanel_(std::move(makePanel)) {}
 
-CMainWindowPart::~CMainWindowPart() = default;
+CMainWindowPart::~CMainWindowPart() {
+    // The service listens to the board.
+    remoteService_.reset();
+    remoteBoard_.reset();
+}
 
 int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     SApplication* app = SApplication::Instance();
@@ -27,6 +34,16 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     CMainDlg window(layout, context, makePanel_ ? makePanel_(layout) : nullptr);
     current_ = &window;
     window.Create(QApplication::activeWindow());
+    if (remoteWanted_ && !remoteBoard_) {
+        remoteBoard_ = std::make_unique<CRemoteBoard>(context, [this] { return current_; });
+        remoteService_ = std::make_unique<CBoardService>(*remoteBoard_);
+        if (!remoteService_->Publish(QDBusConnection::sessionBus())) {
+            remoteService_.reset();
+        }
+    }
+    if (remoteBoard_) {
+        remoteBoard_->Attach();
+    }
     window.CentreWindow();
     if (hidden) {
         window.ShowWindow(sw::kHide);
@@ -45,6 +62,10 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     VQ_LOG("main window %s %s", qUtf8Printable(layout), hidden ? "hidden in the tray" : "shown");
 
     const int code = app->Run(&window);
+
+    if (remoteBoard_) {
+        remoteBoard_->Detach();
+    }
 
     if (devices_) {
         devices_->StopWatchingPresence();

@@ -14,8 +14,10 @@
 
 namespace qv7 {
 
+class CBoardService;
 class CDevicePart;
 class CMainDlg;
+class CRemoteBoard;
 
 class CMainWindowPart final : public IMainWindowPart {
 public:
@@ -34,6 +36,10 @@ public:
     int Run(CAppContext& context, bool hidden) override;
     void ShowAndRaise() override;
 
+    // From the first run on, the board of each run's window is on the session bus for other
+    // programs (remote/BoardService.h); without a bus the program runs on without it.
+    void EnableRemoteControl() { remoteWanted_ = true; }
+
     // The window of the run in progress, null between runs.
     CMainDlg* Current() const { return current_; }
 
@@ -41,6 +47,9 @@ private:
     CDevicePart* devices_;
     PanelFactory makePanel_;
     CMainDlg* current_ = nullptr;
+    bool remoteWanted_ = false;
+    std::unique_ptr<CRemoteBoard> remoteBoard_;
+    std::unique_ptr<CBoardService> remoteService_;
 };
 
 }  // namespace qv7

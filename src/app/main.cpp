@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     qv7::CDevicePart* deviceLink = devices.get();
     context.toolkit = std::make_unique<qv7::CToolkitPart>();
     context.devices = std::move(devices);
-    context.mainWindowPart =
-        std::make_unique<qv7::CMainWindowPart>(deviceLink, qv7::CreateEffectPanel);
+    auto mainWindow = std::make_unique<qv7::CMainWindowPart>(deviceLink, qv7::CreateEffectPanel);
+    mainWindow->EnableRemoteControl();
+    context.mainWindowPart = std::move(mainWindow);
     return qv7::AppEntry(context, argc, argv);
 }

@@ -42,6 +42,7 @@ bool SendWindow::OnInitDialog() {
 }
 
 void SendWindow::OnFinished(LoadMessage message) {
+    result_ = message;
     EndDialog(kIdCancel);
     // The loop ends only once the message box is answered; the dialog is gone before it.
     ShowWindow(sw::kHide);
@@ -67,16 +68,17 @@ bool SendWindow::OnEvent(SEvent& evt) {
     return SHostWnd::OnEvent(evt);
 }
 
-void LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
-                 QWidget* mainWindow) {
+LoadMessage LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId,
+                        int key, QWidget* mainWindow) {
     LoadRequest request;
     const LoadMessage refused = PrepareLoad(manager, settings, effectId, key, &request);
     if (refused != LoadMessage::None) {
         SMessageBox(mainWindow, LoadMessageText(refused), LoadMessageCaption(refused), mb::kOk);
-        return;
+        return refused;
     }
     SendWindow dialog(*manager, request);
     dialog.DoModal(request.builtIn ? nullptr : mainWindow);
+    return dialog.Result();
 }
 
 }  // namespace qv7

@@ -36,6 +36,10 @@ public:
                CLoadFlow::MasterVolumeReader readMaster = {});
     ~SendWindow() override;
 
+    // After DoModal: how the load ended (None: the key holds the effect). A load that never got
+    // going reports ThreadFailed.
+    LoadMessage Result() const { return result_; }
+
 protected:
     bool OnInitDialog() override;
     void OnClose() override;
@@ -51,12 +55,14 @@ private:
     CLoadFlow::MasterVolumeReader readMaster_;
     SProgress* progress_ = nullptr;
     std::unique_ptr<CLoadFlow> flow_;
+    LoadMessage result_ = LoadMessage::ThreadFailed;
 };
 
 // The load command of an effect's context menu (keys 1..4): PrepareLoad's checks, with their
 // message over `mainWindow`, then SendWindow, modal; a custom effect's dialog is owned by
-// `mainWindow`, a built-in one's by the active window. Returns when the load is over.
-void LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
+// `mainWindow`, a built-in one's by the active window. Returns when the load is over, with how it
+// ended: None when the key holds the effect, else the refusal or failure that was shown.
+LoadMessage LoadIntoKey(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
                  QWidget* mainWindow);
 
 }  // namespace qv7

@@ -15,10 +15,12 @@
 #include "library/playback/WaveResources.h"
 #include "toolkit/HostWnd.h"
 #include "toolkit/Menu.h"
+#include "toolkit/Progress.h"
 #include "toolkit/VirtualKeys.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace qv7 {
 namespace {
@@ -75,7 +77,7 @@ bool CUIEventHandler::PreTranslateMessage(SMsg* msg) {
     }
     if (msg->message == wm::kKeyDown && msg->wParam == static_cast<quintptr>(vk::kSpace) &&
         m_hotkeys->HotKeysEnabled() && (msg->hwnd.isNull() || msg->hwnd == m_mainWindow)) {
-        StopPlayback(Config());
+        StopPlaying();
         return true;
     }
     if (msg->message == wm::kHotKey) {
@@ -111,7 +113,7 @@ bool CUIEventHandler::OnEvent(SEvent& evt) {
             } else if (sender == kAddEffectButtonId) {
                 AddCustomEffectFromFile();
             } else if (sender == kStopButtonId) {
-                StopPlayback(Config());
+                StopPlaying();
             } else if (sender == kLanguageMenuCommand) {
                 ShowLanguageMenu();
             } else {
@@ -147,23 +149,21 @@ bool CUIEventHandler::OnEvent(SEvent& evt) {
     }
 }
 
-void CUIEventHandler::PlayEffectById(int id) {
+bool CUIEventHandler::PlayEffectById(int id, bool messageLater) {
     if (!m_context) {
-        return;
+        return false;
     }
     if (CQv2Button* button = m_playingButton.data()) {
         button->m_bPlaying = 0;
         button->update();
     }
+    // Whatever sounded is cut off by the new start, also when that start fails.
+    NoteStopped();
     const EffectRecord record = LookupRecord(Config(), id);
     PlaybackMessage message = PlaybackMessage::None;
     const bool played = record.kind == kEffectCustom
                             ? PlayFileEffect(Config(), EffectPath(record), &message)
                             : PlayResourceEffect(Config(), EffectPath(record), &message);
-    if (!played && message != PlaybackMessage::None) {
-        m_ui->ShowMessage(nullptr, PlaybackMessageText(message),
-                          QString::fromUtf8(kPlaybackMessageCaption));
-    }
     if (played && m_mainWindow) {
         m_mainWindow->SetTimer(kProgressTimerId, kProgressTimerMs);
     }
@@ -173,6 +173,70 @@ void CUIEventHandler::PlayEffectById(int id) {
     if (CQv2Button* button = m_playingButton.data()) {
         button->m_bPlaying = 1;
         button->update();
+    }
+    if (played) {
+        m_soundingId = id;
+        if (m_playbackListener) {
+            m_playbackListener(id, true);
+        }
+    }
+    if (!played && message != PlaybackMessage::None) {
+        const QString text = PlaybackMessageText(message);
+        if (messageLater && m_mainWindow) {
+            IPanelUi* ui = m_ui;
+            QTimer::singleShot(0, m_mainWindow.data(), [ui, text] {
+                ui->ShowMessage(nullptr, text, QString::fromUtf8(kPlaybackMessageCaption));
+            });
+        } else {
+            m_ui->ShowMessage(nullptr, text, QString::fromUtf8(kPlaybackMessageCaption));
+        }
+    }
+    return played;
+}
+
+void CUIEventHandler::StopPlaying() {
+    StopPlayback(Config());
+    NoteStopped();
+}
+
+void CUIEventHandler::PlayingEnded() {
+    NoteStopped();
+}
+
+void CUIEventHandler::NoteStopped() {
+    const int id = m_soundingId;
+    m_soundingId = -1;
+    if (id >= 0 && m_playbackListener) {
+        m_playbackListener(id, false);
+    }
+}
+
+int CUIEventHandler::PlayingEffectId() const {
+    return m_context && m_context->settings.playingLength != 0 ? m_soundingId : -1;
+}
+
+void CUIEventHandler::SetVolumeOfSlider(int volume) {
+    if (!m_context || !m_mainWindow) {
+        return;
+    }
+    if (SProgress* slider =
+            m_mainWindow->FindChildByName2<SProgress>(QStringLiteral("slider_mood_volume"))) {
+        slider->SetValue(volume);
+    }
+    Config().SetVolume(volume);
+}
+
+void CUIEventHandler::SetHotKeySwitch(bool on) {
+    if (!m_context) {
+        return;
+    }
+    SWindow* check = m_moodwnd ? m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey"))
+                               : nullptr;
+    if (check && check->IsChecked() != on) {
+        // Its state-changed event does what a click does: registrations and the setting.
+        check->SetCheck(on);
+    } else {
+        m_hotkeys->SetHotKeyEnabled(on ? 1 : 0);
     }
 }
 
@@ -320,7 +384,7 @@ void CUIEventHandler::DeleteCustomCommand() {
     }
     const EffectRecord record = LookupRecord(Config(), id);
     if (record.kind == kEffectCustom && SameEffect(record, m_currentEffect)) {
-        StopPlayback(Config());
+        StopPlaying();
         m_currentEffect = EffectRecord{};
     }
     // The MP3 file itself stays where it is.

@@ -116,7 +116,23 @@ public:
 
     // Rebuilds the page of tab 0..5 from the catalog; clears the playing mark first.
     void RebuildTab(int tab);
-    void PlayEffectById(int id);
+    // As a click on the effect's button; true when the sound started. With `messageLater` a
+    // failure's message box opens after this returns (a caller that must answer at once).
+    bool PlayEffectById(int id, bool messageLater = false);
+    // As the stop button.
+    void StopPlaying();
+    // The progress timer found the effect's time over.
+    void PlayingEnded();
+    // The id of the effect that sounds, -1 when none does.
+    int PlayingEffectId() const;
+    // Moves the volume slider (0..100) and saves the volume, as a drag of the slider does.
+    void SetVolumeOfSlider(int volume);
+    // Turns the hotkey switch, as a click on it does.
+    void SetHotKeySwitch(bool on);
+
+    // Told when an effect starts to sound and when it stops (stopped, replaced or over).
+    using PlaybackListener = std::function<void(int id, bool started)>;
+    void SetPlaybackListener(PlaybackListener listener) { m_playbackListener = std::move(listener); }
     // Key 1..4 for the effect of the last menu.
     void LoadIntoKey(int key);
     void AddCustomEffectFromFile();
@@ -147,6 +163,7 @@ private:
     void ShowLanguageMenu();
     void ShowHotKeyTip(int id, const QString& text);
     void ShowMessage(const QString& text, const QString& caption);
+    void NoteStopped();
     int CurrentTab() const;
     bool IsOwnWindow(const SEvent& evt) const;
 
@@ -171,6 +188,9 @@ private:
     std::unique_ptr<IPanelUi> m_ownUi;
     IPanelUi* m_ui;
     LoadDialogRunner m_runLoadDialog;
+    PlaybackListener m_playbackListener;
+    // The effect whose sound was started last, until it stops; -1 for none.
+    int m_soundingId = -1;
 };
 
 }  // namespace qv7
