@@ -2,11 +2,11 @@
 
 #include "common/Log.h"
 #include "loading/CardFormatConverter.h"
-#include "loading/LibmadDecoder.h"
+#include "loading/EffectDecoder.h"
 #include "loading/MappedFile.h"
 #include "loading/Mp3Input.h"
 #include "loading/ScaleSamples.h"
-#include "loading/WaveFile.h"
+#include "loading/SndfileInput.h"
 #include "loading/WaveFormat.h"
 
 #include <QCoreApplication>
@@ -14,8 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace qv7 {
@@ -35,7 +35,8 @@ CardImage Failed(const QString& error) {
     return result;
 }
 
-CardImage FromMp3(const QString& path, int limitSeconds, double gainPercent) {
+CardImage FromDecoder(const QString& path, AudioFileKind kind, int limitSeconds,
+                      double gainPercent) {
     std::optional<QCoreApplication> localApp;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
@@ -46,15 +47,16 @@ CardImage FromMp3(const QString& path, int limitSeconds, double gainPercent) {
     CardImage result;
     QObject owner;
     QEventLoop loop;
-    CLibmadDecoder decoder;
-    const bool started = decoder.Start(
+    const std::unique_ptr<IEffectDecoder> decoder = MakeEffectDecoder(kind);
+    const bool started = decoder->Start(
         &owner, path, limitSeconds, static_cast<float>(gainPercent),
         [&](const EventDecoderFinsh& event) {
             if (event.success) {
                 result = DecodedCardImage(event.path, event.truncated != 0);
             } else {
-                result.error =
-                    QStringLiteral("%1 is not a WAV file and holds no MP3 audio").arg(path);
+                result.error = kind == AudioFileKind::Mp3
+                                   ? QStringLiteral("%1 holds no MP3 audio").arg(path)
+                                   : QStringLiteral("no audio could be read from %1").arg(path);
             }
             loop.quit();
         });
@@ -62,37 +64,7 @@ CardImage FromMp3(const QString& path, int limitSeconds, double gainPercent) {
         return Failed(QStringLiteral("cannot make a temporary file for the decoder"));
     }
     loop.exec();
-    decoder.Cleanup();
-    return result;
-}
-
-CardImage FromWav(const QString& path, int limitSeconds, double gainPercent) {
-    const auto unusable = [&] {
-        return Failed(QStringLiteral("%1 is not a usable WAV file (PCM with 1 or 2 channels of 8, "
-                                     "16 or 32 bits, and some samples)")
-                          .arg(path));
-    };
-    CWaveFile file;
-    if (!file.Open(path)) {
-        return unusable();
-    }
-    const WaveFormat& format = file.Format();
-    const std::vector<uint8_t> samples =
-        ConvertSamplesToCardFormat(format, file.Samples(), file.DataSize());
-    if (samples.empty()) {
-        return unusable();
-    }
-    const int keptSeconds = std::min(limitSeconds, kCardSecondsLimit);
-    const uint64_t keptSourceBytes =
-        static_cast<uint64_t>(keptSeconds) * format.samplesPerSec * format.blockAlign;
-    const std::size_t limitBytes =
-        static_cast<std::size_t>(keptSeconds) * kCardFormat.avgBytesPerSec;
-    CardImage result;
-    result.truncated = file.DataSize() > keptSourceBytes;
-    result.image = BuildWavImage(kCardFormat, samples.data(), std::min(samples.size(), limitBytes));
-    file.Close();
-    uint8_t* scaled = result.image.data() + kWavHeaderSize;
-    ScaleSamples16(scaled, scaled, result.image.size() - kWavHeaderSize, gainPercent / 100.0);
+    decoder->Cleanup();
     return result;
 }
 
@@ -167,22 +139,37 @@ CardImage DecodedCardImage(const QString& wavPath, bool truncated) {
 
 bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error) {
     const QFileInfo info(path);
-    CMappedFile file;
     if (!info.exists()) {
         *error = QStringLiteral("cannot read %1: no such file").arg(path);
-    } else if (info.isDir()) {
+        return false;
+    }
+    if (info.isDir()) {
         *error = QStringLiteral("cannot read %1: it is a folder").arg(path);
-    } else if (!file.OpenRead(path)) {
+        return false;
+    }
+    CSndfileInput input;
+    QString why;
+    switch (input.Open(path, &why)) {
+        case SndfileOpen::Ok:
+            *kind = AudioFileKind::Sndfile;
+            return true;
+        case SndfileOpen::Unreadable:
+        case SndfileOpen::Unusable:
+            *error = why;
+            return false;
+        case SndfileOpen::Unknown:
+        case SndfileOpen::Mpeg:
+            break;
+    }
+    input.Close();
+    CMappedFile file;
+    if (!file.OpenRead(path)) {
         *error = QStringLiteral("cannot read %1 (%2)")
                      .arg(path, QString::fromLocal8Bit(file.Error().c_str()));
     } else if (file.Size() == 0) {
         *error = QStringLiteral("%1 is empty").arg(path);
-    } else if (file.Size() >= 12 && std::memcmp(file.Data(), "RIFF", 4) == 0 &&
-               std::memcmp(file.Data() + 8, "WAVE", 4) == 0) {
-        *kind = AudioFileKind::Wav;
-        return true;
     } else if (!HoldsMp3FrameHeader(file.Data(), file.Size())) {
-        *error = QStringLiteral("%1 is not a WAV file and holds no MP3 audio").arg(path);
+        *error = QStringLiteral("%1 holds no audio that can be read").arg(path);
     } else {
         *kind = AudioFileKind::Mp3;
         return true;
@@ -192,8 +179,7 @@ bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error) {
 
 CardImage PrepareCardImage(const QString& path, AudioFileKind kind, int limitSeconds,
                            double gainPercent) {
-    return kind == AudioFileKind::Wav ? FromWav(path, limitSeconds, gainPercent)
-                                      : FromMp3(path, limitSeconds, gainPercent);
+    return FromDecoder(path, kind, limitSeconds, gainPercent);
 }
 
 }  // namespace qv7

@@ -2,6 +2,8 @@
 // the load dialog's flow (CLoadFlow) and for qv7ctl, which needs no card to make one.
 #pragma once
 
+#include "loading/EffectDecoder.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -31,21 +33,19 @@ CardImage BuiltInCardImage(std::span<const uint8_t> resource, double gainPercent
 // when no card-format samples come out.
 CardImage DecodedCardImage(const QString& wavPath, bool truncated);
 
-enum class AudioFileKind { Wav, Mp3 };
-
-// Whether `path` is a file that can be read, and what it holds by its content: a RIFF/WAVE file,
-// or MP3 frames (found by their headers; whether they decode, only decoding tells). False with the
+// Whether `path` is a file that can be read, and how its content is decoded: audio libsndfile
+// reads (WAV, FLAC, Ogg Vorbis, Opus; at least a millisecond of it at 1 kHz to 768 kHz), or MP3
+// frames (found by their headers; whether they decode, only decoding tells). False with the
 // reason for the user: no such file, a folder or another file that is not a regular one (never
-// waited on), no permission, an empty file, neither WAV nor MP3. Maps the file; reads headers.
+// waited on), no permission, an empty file, no audio. Reads headers only.
 bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error);
 
-// An audio file as a key receives it. A WAV file is converted to the card's format, cut at
-// `limitSeconds` and scaled by `gainPercent` / 100. An MP3 file is decoded by CLibmadDecoder (cut
-// after the frame that reaches `limitSeconds`, scaled by `gainPercent`), then converted as
-// DecodedCardImage does. The conversion keeps at most 15 seconds of either; `truncated` says that
-// the audio was longer than what was kept. Blocking: waits for the decoder in a local event loop,
-// so a QCoreApplication must exist (one is made for the call when none does). Any thread; the
-// caller owns nothing afterwards.
+// An audio file as a key receives it: decoded by the decoder of its kind (MakeEffectDecoder: an
+// MP3 cut after the frame that reaches `limitSeconds`, anything else exactly there, both scaled
+// by `gainPercent` / 100 and clipped), then converted as DecodedCardImage does. The conversion
+// keeps at most 15 seconds; `truncated` says that the audio was longer than what was kept.
+// Blocking: waits for the decoder in a local event loop, so a QCoreApplication must exist (one is
+// made for the call when none does). Any thread; the caller owns nothing afterwards.
 CardImage PrepareCardImage(const QString& path, AudioFileKind kind, int limitSeconds,
                            double gainPercent);
 

@@ -4,17 +4,10 @@
 #include "loading/MadSample.h"
 #include "loading/MappedFile.h"
 #include "loading/Mp3Input.h"
-#include "loading/TempFile.h"
 #include "loading/ThreadPriority.h"
-
-#include <QFile>
-#include <QObject>
 
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace qv7 {
 namespace {
@@ -22,72 +15,19 @@ namespace {
 // Largest frame: 1152 samples per channel, two channels of 16 bits.
 constexpr std::size_t kFrameBytes = 1152 * 2 * 2;
 
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 CLibmadDecoder::~CLibmadDecoder() {
     Cleanup();
-    if (!wavPath_.isEmpty()) {
-        QFile::remove(wavPath_);
-    }
 }
 
-bool CLibmadDecoder::Start(QObject* owner, const QString& sourcePath, int timeLimitSeconds,
-                           float gainPercent, FinishHandler onFinish) {
-    if (!owner) {
-        return false;
-    }
-    Cleanup();
-    owner_ = owner;
-    onFinish_ = std::move(onFinish);
-    timeLimit_ = timeLimitSeconds;
-    gain_ = gainPercent / 100.0f;
+void CLibmadDecoder::Reset() {
+    gain_ = gainPercent_ / 100.0f;
     totalSamples_ = 0;
     truncated_ = false;
     writeFailed_ = false;
     outputFormat_ = WaveFormat{};
     output_.resize(kFrameBytes);
-    if (!wavPath_.isEmpty()) {
-        QFile::remove(wavPath_);
-        wavPath_.clear();
-    }
-    rawPath_ = CreateTempFile(&rawFd_);
-    if (rawPath_.isEmpty()) {
-        return false;
-    }
-    sourcePath_ = sourcePath;
-    abort_ = false;
-    worker_ = std::thread([this] { Run(); });
-    return true;
-}
-
-void CLibmadDecoder::Cleanup() {
-    if (worker_.joinable()) {
-        abort_ = true;
-        worker_.join();
-    }
-    if (rawFd_ >= 0) {
-        ::close(rawFd_);
-        rawFd_ = -1;
-    }
-    if (!rawPath_.isEmpty()) {
-        QFile::remove(rawPath_);
-        rawPath_.clear();
-    }
 }
 
 void CLibmadDecoder::Run() {
@@ -107,7 +47,7 @@ void CLibmadDecoder::Run() {
     input_ = nullptr;
     source.Close();
 
-    if (abort_) {
+    if (Aborted()) {
         return;
     }
     if (writeFailed_ || totalSamples_ == 0) {
@@ -118,71 +58,16 @@ void CLibmadDecoder::Run() {
         Finish(0, 0);
         return;
     }
-    if (!BuildWavFile()) {
+    if (!BuildWavFile(outputFormat_)) {
         Finish(0, 0);
         return;
     }
     Finish(1, truncated_ ? 1 : 0);
 }
 
-bool CLibmadDecoder::BuildWavFile() {
-    const off_t rawSize = ::lseek(rawFd_, 0, SEEK_END);
-    int wavFd = -1;
-    wavPath_ = CreateTempFile(&wavFd);
-    if (wavPath_.isEmpty()) {
-        return false;
-    }
-    bool ok = rawSize >= 0 && static_cast<uint64_t>(rawSize) <= UINT32_MAX - 36 &&
-              ::lseek(rawFd_, 0, SEEK_SET) == 0;
-    if (ok) {
-        uint8_t header[kWavHeaderSize];
-        WriteWavHeader(header, outputFormat_, static_cast<uint32_t>(rawSize));
-        ok = WriteAll(wavFd, header, sizeof header);
-    }
-    std::vector<uint8_t> chunk(64 * 1024);
-    while (ok) {
-        const ssize_t n = ::read(rawFd_, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = WriteAll(wavFd, chunk.data(), static_cast<std::size_t>(n));
-    }
-    if (::close(wavFd) != 0) {
-        ok = false;
-    }
-    if (!ok) {
-        VQ_LOG("cannot write the WAV file %s: %s", qUtf8Printable(wavPath_), std::strerror(errno));
-        QFile::remove(wavPath_);
-        wavPath_.clear();
-        return false;
-    }
-    ::close(rawFd_);
-    rawFd_ = -1;
-    QFile::remove(rawPath_);
-    rawPath_.clear();
-    return true;
-}
-
-void CLibmadDecoder::Finish(int success, int truncated) {
-    EventDecoderFinsh event;
-    event.sender = owner_;
-    event.success = success;
-    event.truncated = truncated;
-    if (success) {
-        event.path = wavPath_;
-    }
-    // Queued on the owner: runs on its thread, and is dropped if the owner is gone by then.
-    QMetaObject::invokeMethod(
-        owner_, [handler = onFinish_, event] { handler(event); }, Qt::QueuedConnection);
-}
-
 mad_flow CLibmadDecoder::OnInput(void* data, mad_stream* stream) {
     auto* self = static_cast<CLibmadDecoder*>(data);
-    if (self->abort_ || !self->input_->Feed(stream)) {
+    if (self->Aborted() || !self->input_->Feed(stream)) {
         return MAD_FLOW_STOP;
     }
     return MAD_FLOW_CONTINUE;
@@ -194,7 +79,7 @@ mad_flow CLibmadDecoder::OnFilter(void*, const mad_stream*, mad_frame*) {
 
 mad_flow CLibmadDecoder::OnOutput(void* data, const mad_header*, mad_pcm* pcm) {
     auto* self = static_cast<CLibmadDecoder*>(data);
-    if (self->abort_) {
+    if (self->Aborted()) {
         return MAD_FLOW_STOP;
     }
     const unsigned channels = pcm->channels;

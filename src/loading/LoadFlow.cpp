@@ -24,7 +24,7 @@ LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings, in
     out.key = key;
     out.volume = settings.Volume();
     if (record.kind == kEffectCustom) {
-        out.mp3Path = EffectPath(record);
+        out.filePath = EffectPath(record);
     } else {
         out.builtIn = true;
         out.resource = FindWaveResource(settings, EffectPath(record));
@@ -60,7 +60,7 @@ bool CLoadFlow::Start(const LoadRequest& request) {
         return false;
     }
     if (KeyTimeLimit(request.key) == 0 ||
-        (request.builtIn ? request.resource.empty() : request.mp3Path.isEmpty())) {
+        (request.builtIn ? request.resource.empty() : request.filePath.isEmpty())) {
         VQ_LOG("refused a load into key %d without its audio", request.key);
         return false;
     }
@@ -74,19 +74,27 @@ bool CLoadFlow::Start(const LoadRequest& request) {
         Finish(LoadMessage::MasterVolumeUnreadable);
         return true;
     }
-    const double gain = LoadingGainPercent(request.volume, master.percent);
-    VQ_LOG("loading %s into key %d at volume %d x system %d %%",
-           request.builtIn ? "a built-in effect" : qUtf8Printable(request.mp3Path), key_,
-           request.volume, master.percent);
+    const double gain = LoadingGainPercent(request.volume, master.percent) * request.effectGain;
+    VQ_LOG("loading %s into key %d at volume %d x system %d %% x effect %.4g",
+           request.builtIn ? "a built-in effect" : qUtf8Printable(request.filePath), key_,
+           request.volume, master.percent, request.effectGain);
 
     if (request.builtIn) {
         PrepareBuiltIn(request.resource, gain);
         return true;
     }
-    if (!decoder_.Start(this, request.mp3Path, KeyTimeLimit(key_), static_cast<float>(gain),
-                        [this](const EventDecoderFinsh& event) { OnDecoderFinished(event); })) {
+    AudioFileKind kind = AudioFileKind::Mp3;
+    if (QString why; !ProbeAudioFile(request.filePath, &kind, &why)) {
+        // The same message as audio that does not decode: the file is of no use to the key.
+        VQ_LOG("%s", qUtf8Printable(why));
+        Finish(LoadMessage::DecodeFailed);
+        return true;
+    }
+    decoder_ = MakeEffectDecoder(kind);
+    if (!decoder_->Start(this, request.filePath, KeyTimeLimit(key_), static_cast<float>(gain),
+                         [this](const EventDecoderFinsh& event) { OnDecoderFinished(event); })) {
         // Without a worker no result would ever come, and the dialog cannot be dismissed.
-        VQ_LOG("the decoder could not be started for %s", qUtf8Printable(request.mp3Path));
+        VQ_LOG("the decoder could not be started for %s", qUtf8Printable(request.filePath));
         Finish(LoadMessage::DecodeFailed);
     }
     return true;
@@ -110,7 +118,7 @@ void CLoadFlow::OnDecoderFinished(const EventDecoderFinsh& event) {
         Finish(LoadMessage::DecodeFailed);
         return;
     }
-    decoder_.Cleanup();
+    decoder_->Cleanup();
     image_ = DecodedCardImage(event.path, event.truncated != 0).image;
     if (image_.empty()) {
         VQ_LOG("the decoded audio of key %d could not be brought to the card format", key_);

@@ -2,11 +2,12 @@
 // between its creation and its closing, without the window.
 //
 // A built-in effect (a WAVE resource in the card's format) is copied with its header unchanged
-// and its samples scaled by the loading gain. A custom effect (an MP3 file) is decoded on the
-// decoder's worker thread up to the key's time limit at that gain, brought to the card's format
-// and its temporary WAV file deleted. Either image then goes to the download worker, whose
-// messages come back as progress signals. The gain is volume x master / 100 percent: the
-// settings' volume and the system's output volume.
+// and its samples scaled by the loading gain. A custom effect (an MP3, WAV, FLAC, Ogg Vorbis or
+// Opus file) is decoded on its decoder's worker thread (MakeEffectDecoder) up to the key's time
+// limit at that gain, brought to the card's format and its temporary WAV file deleted. Either
+// image then goes to the download worker, whose messages come back as progress signals. The gain
+// is volume x master / 100 percent x the effect's own factor: the settings' volume, the system's
+// output volume and the effect's volume (with even loudness, its loudness correction).
 //
 // Thread: the UI thread, for every call and every signal; the decoder and the download run on
 // workers of their own and reach this object only through queued calls.
@@ -17,7 +18,7 @@
 
 #include "HidDevice/Transfer.h"
 #include "HidDevice/TransferRelay.h"
-#include "loading/LibmadDecoder.h"
+#include "loading/EffectDecoder.h"
 #include "loading/LoadFlowMessages.h"
 #include "loading/MasterVolume.h"
 
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -37,10 +39,11 @@ class ICommDeviceMgmt;
 // What one load needs, as the load command has found it.
 struct LoadRequest {
     int key = 0;                        // 1 = key A ... 4 = key D
-    bool builtIn = false;               // true: `resource`; false: `mp3Path`
+    bool builtIn = false;               // true: `resource`; false: `filePath`
     std::span<const uint8_t> resource;  // the WAVE resource, valid for the whole run
-    QString mp3Path;                    // the custom effect's file
+    QString filePath;                   // the custom effect's audio file (MP3, WAV, FLAC, ...)
     int volume = 0;                     // the settings' volume, percent
+    double effectGain = 1.0;            // the effect's own factor (its volume, even loudness)
 };
 
 // The checks of the load command before any dialog opens: a connected card, then the effect of
@@ -101,7 +104,7 @@ private:
     std::vector<uint8_t> image_;
     CTransferRelay relay_;
     TransferTask task_;
-    CLibmadDecoder decoder_;
+    std::unique_ptr<IEffectDecoder> decoder_;
 };
 
 }  // namespace qv7

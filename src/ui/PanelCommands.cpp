@@ -13,6 +13,7 @@
 #include "library/playback/EffectPlayback.h"
 #include "library/playback/PlaybackMessages.h"
 #include "library/playback/WaveResources.h"
+#include "loading/CardImage.h"
 #include "toolkit/HostWnd.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Progress.h"
@@ -397,7 +398,7 @@ void CUIEventHandler::AddCustomEffectFromFile() {
         return;
     }
     QString path;
-    if (!m_ui->ChooseMp3File(QApplication::activeWindow(), &path)) {
+    if (!m_ui->ChooseAudioFile(QApplication::activeWindow(), &path)) {
         return;
     }
     const QString title = FileTitleOf(path);
@@ -412,6 +413,14 @@ void CUIEventHandler::AddCustomEffectFromFile() {
     }
     if (Config().IsCustomEffectPresent(probe)) {
         ShowMessage(QStringLiteral("自定义特效已经存在"), QString::fromUtf8(kCaptionPrompt));
+        return;
+    }
+    // Told now rather than at the first play or load: a file of no audio is never added.
+    AudioFileKind kind = AudioFileKind::Mp3;
+    if (QString why; !ProbeAudioFile(path, &kind, &why)) {
+        VQ_LOG("custom effect not added: %s", qUtf8Printable(why));
+        ShowMessage(PlaybackMessageText(PlaybackMessage::FileOrDeviceInvalid),
+                    QString::fromUtf8(kCaptionPrompt));
         return;
     }
     QString name;

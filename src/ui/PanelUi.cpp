@@ -44,11 +44,11 @@ bool CPanelUi::InputHotKey(uint32_t initial, uint32_t* code) {
     return true;
 }
 
-bool CPanelUi::ChooseMp3File(QWidget* owner, QString* path) {
+bool CPanelUi::ChooseAudioFile(QWidget* owner, QString* path) {
     // The filter keeps the program's description; the pattern in it is what Qt matches.
     const QString chosen = QFileDialog::getOpenFileName(
-        owner ? owner : QApplication::activeWindow(), Translated(kMp3DialogTitle), QString(),
-        Translated(kMp3FilterName));
+        owner ? owner : QApplication::activeWindow(), Translated(kAudioDialogTitle), QString(),
+        Translated(kAudioFilterName));
     if (chosen.isEmpty()) {
         return false;
     }

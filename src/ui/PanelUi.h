@@ -26,8 +26,8 @@ public:
     virtual bool InputText(const QString& initial, int maxLength, QString* text) = 0;
     // SInputHotKeyDlg: true with the chosen code after OK, false when cancelled.
     virtual bool InputHotKey(uint32_t initial, uint32_t* code) = 0;
-    // The open-file dialog for one existing MP3 file: true with its full path.
-    virtual bool ChooseMp3File(QWidget* owner, QString* path) = 0;
+    // The open-file dialog for one existing audio file: true with its full path.
+    virtual bool ChooseAudioFile(QWidget* owner, QString* path) = 0;
     // The tip bubble (ShowTip of ui/TipWnd.h).
     virtual void ShowTip(const QPoint& screen, const QString& text, int milliseconds) = 0;
     // Tracks `menu` at a screen point; the chosen command reaches `owner` as WM_COMMAND before
@@ -42,14 +42,14 @@ public:
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
     bool InputText(const QString& initial, int maxLength, QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code) override;
-    bool ChooseMp3File(QWidget* owner, QString* path) override;
+    bool ChooseAudioFile(QWidget* owner, QString* path) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
     void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) override;
     QPoint CursorPos() override;
 };
 
 // Title and filter of the open-file dialog, as the program writes them (translated when shown).
-inline constexpr const char* kMp3DialogTitle = "请选择一个mp3文件";
-inline constexpr const char* kMp3FilterName = "mp3文件(*.mp3)";
+inline constexpr const char* kAudioDialogTitle = "请选择一个音频文件";
+inline constexpr const char* kAudioFilterName = "音频文件(*.mp3 *.wav *.flac *.ogg *.opus)";
 
 }  // namespace qv7

@@ -80,8 +80,10 @@ protected:
         Write(path, bytes);
         return path;
     }
+    // At a gain of 100 %, so that a card-format file arrives as it is.
     ToolRun Load(const QString& key, const QString& path) {
-        return Qv7ctl({QStringLiteral("--virtual-card"), card, QStringLiteral("load"), key, path});
+        return Qv7ctl({QStringLiteral("--virtual-card"), card, QStringLiteral("load"), key, path,
+                       QStringLiteral("--volume"), QStringLiteral("100")});
     }
 
     QTemporaryDir root;
@@ -134,7 +136,7 @@ TEST_F(Qv7ctlTool, FailuresEndWithStatus1AndOneLine) {
          "the card went away during the download into key C after 96 of 1044 bytes"},
         {"wrong output report", "output_length 64\n", false, wav, "output report of 64 bytes"},
         {"no card", "", true, wav, "no BRIVELO QV7 card found"},
-        {"not a WAV", "", false, File(QStringLiteral("notes.txt"), "hello"), "not a WAV file"},
+        {"not audio", "", false, File(QStringLiteral("notes.txt"), "hello"), "holds no audio"},
         {"missing file", "", false, root.path() + QStringLiteral("/none.wav"), "cannot read"},
     };
     for (const Case& c : cases) {

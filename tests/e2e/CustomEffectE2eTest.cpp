@@ -2,8 +2,8 @@
 // page, the file dialog (Qt's own under Xvfb: the path typed into its file name field), the name
 // dialog's OK. Its button shows on the custom page, a restart reads it back, and loaded into keys B
 // and A of the virtual card the 20-second MP3 is cut to what each key holds (15 and 10 seconds),
-// with the capacity notice; renamed and deleted through its menu; a text file named .mp3 ends with
-// a message and nothing sent.
+// with the capacity notice; renamed and deleted through its menu; a text file named .mp3 is
+// refused with a message when it is chosen.
 // Screenshots go to the build folder's artifacts/mainwnd (e2e-*).
 #include "mainwnd/Desktop.h"
 
@@ -237,29 +237,31 @@ TEST_F(CustomEffectE2eTest, RenamedAndDeletedThroughItsMenuAndKeptOverRestarts) 
     EXPECT_TRUE(QFileInfo::exists(mp3));
 }
 
-TEST_F(CustomEffectE2eTest, TextFileNamedMp3EndsWithAMessageAndSendsNothing) {
+TEST_F(CustomEffectE2eTest, TextFileNamedMp3IsRefusedWhenAddedWithAMessage) {
     const QString notes = home_.path() + QStringLiteral("/notes.mp3");
     {
         QFile file(notes);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("hello\n");
     }
-    QImage empty;
-    ASSERT_FALSE(AddThroughThePlusButton(notes, &empty).isNull());
-
-    // "Save to device", "Button C".
-    Click(window_, kFirstCell, 3);
-    ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
-    Shell(QStringLiteral("xdotool key --delay 150 Down Right Down Down Return"));
-    const QString box =
-        WaitForWindow([](QSize s) { return s.width() > 200 && s != kLoadDialogSize; }, 60000);
+    Click(window_, kCustomTab);
+    const QImage empty = FirstCell();
+    Click(window_, kFirstCell);
+    const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+    ASSERT_FALSE(files.isEmpty()) << "no file dialog";
+    QThread::msleep(500);
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, notes));
+    Shell(QStringLiteral("xdotool key Return"));
+    // The message instead of the name dialog.
+    const QString box = WaitForWindow(
+        [](QSize s) { return s.width() > 200 && s.width() <= 400 && s != kNameDialogSize; },
+        60000);
     ASSERT_FALSE(box.isEmpty()) << "no message";
     QThread::msleep(300);
-    Screenshot(QStringLiteral("e2e-custom-not-an-mp3"));
+    Screenshot(QStringLiteral("e2e-custom-not-audio"));
     Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(box));
     EXPECT_TRUE(WaitFor([&] { return OtherWindows().isEmpty(); }));
-    EXPECT_FALSE(QFileInfo::exists(CardDir() + QStringLiteral("/key3.wav")))
-        << "something was sent";
+    EXPECT_EQ(FirstCell(), empty) << "the file was added";
     EXPECT_TRUE(program_->Running());
 }
 

@@ -53,7 +53,7 @@ LoadRequest BuiltIn(const std::vector<uint8_t>& image, int key, int volume) {
 LoadRequest Custom(const QString& path, int key, int volume) {
     LoadRequest request;
     request.key = key;
-    request.mp3Path = path;
+    request.filePath = path;
     request.volume = volume;
     return request;
 }
@@ -325,19 +325,31 @@ TEST(PrepareLoadTest, CardEffectAndResource) {
         const CAppConfig* settings;
         int effectId;
         LoadMessage message;
-        QString mp3Path;  // empty: a built-in load
+        QString filePath;  // empty: a built-in load
     } cases[] = {
         {"no manager", nullptr, &settings, kHostFirstId, LoadMessage::NotConnected, {}},
         {"no card", &unconnected, &settings, kHostFirstId, LoadMessage::NotConnected, {}},
         {"built-in", &link.manager, &settings, kHostFirstId, LoadMessage::None, {}},
-        {"built-in without resource", &link.manager, &settings, kHostFirstId + 1,
-         LoadMessage::ResourceNotFound, {}},
-        {"built-in without module", &link.manager, &noModule, kHostFirstId,
-         LoadMessage::ResourceNotFound, {}},
+        {"built-in without resource",
+         &link.manager,
+         &settings,
+         kHostFirstId + 1,
+         LoadMessage::ResourceNotFound,
+         {}},
+        {"built-in without module",
+         &link.manager,
+         &noModule,
+         kHostFirstId,
+         LoadMessage::ResourceNotFound,
+         {}},
         {"custom", &link.manager, &settings, kCustomFirstId, LoadMessage::None,
          QStringLiteral("/music/mine.mp3")},
-        {"no such custom effect", &link.manager, &settings, kCustomFirstId + 1,
-         LoadMessage::ResourceNotFound, {}},
+        {"no such custom effect",
+         &link.manager,
+         &settings,
+         kCustomFirstId + 1,
+         LoadMessage::ResourceNotFound,
+         {}},
     };
     for (const auto& c : cases) {
         LoadRequest request;
@@ -348,12 +360,12 @@ TEST(PrepareLoadTest, CardEffectAndResource) {
         }
         EXPECT_EQ(request.key, 3) << c.what;
         EXPECT_EQ(request.volume, kDefaultVolume) << c.what;
-        EXPECT_EQ(request.builtIn, c.mp3Path.isEmpty()) << c.what;
-        EXPECT_EQ(request.mp3Path, c.mp3Path) << c.what;
+        EXPECT_EQ(request.builtIn, c.filePath.isEmpty()) << c.what;
+        EXPECT_EQ(request.filePath, c.filePath) << c.what;
         if (request.builtIn) {
             ASSERT_EQ(request.resource.size(), 2044u) << c.what;
-            EXPECT_EQ(test::SamplesOf(QByteArray(
-                          reinterpret_cast<const char*>(request.resource.data()), 2044)),
+            EXPECT_EQ(test::SamplesOf(
+                          QByteArray(reinterpret_cast<const char*>(request.resource.data()), 2044)),
                       std::vector<int16_t>(1000, 10000))
                 << c.what;
         }

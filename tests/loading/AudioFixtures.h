@@ -1,4 +1,5 @@
-// Small audio files made by the tests themselves: tones as WAV images, MP3 encoded by lame.
+// Small audio files made by the tests themselves: tones as WAV images, encoded by Debian's
+// encoders (lame, flac, oggenc, opusenc) into the formats users bring.
 #pragma once
 
 #include "loading/WaveFormat.h"
@@ -6,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -65,21 +67,55 @@ inline QByteArray ReadBytes(const QString& path) {
 }
 
 // Encodes a tone with lame; `lameOptions` chooses rate, mode, tags. Empty path on failure.
+// Encodes the WAV file `wav` into `out` with the encoder for `out`'s extension (.mp3 lame,
+// .flac flac, .ogg oggenc, .opus opusenc), passing `options` too. False when it fails.
+inline bool Encode(const QString& wav, const QString& out, const QStringList& options = {}) {
+    QString program;
+    QStringList args;
+    if (out.endsWith(QLatin1String(".mp3"))) {
+        program = QStringLiteral("lame");
+        args = QStringList{QStringLiteral("--quiet")} + options + QStringList{wav, out};
+    } else if (out.endsWith(QLatin1String(".flac"))) {
+        program = QStringLiteral("flac");
+        args = QStringList{QStringLiteral("-s"), QStringLiteral("-f")} + options +
+               QStringList{QStringLiteral("-o"), out, wav};
+    } else if (out.endsWith(QLatin1String(".ogg"))) {
+        program = QStringLiteral("oggenc");
+        args = QStringList{QStringLiteral("-Q")} + options +
+               QStringList{QStringLiteral("-o"), out, wav};
+    } else if (out.endsWith(QLatin1String(".opus"))) {
+        program = QStringLiteral("opusenc");
+        args = QStringList{QStringLiteral("--quiet")} + options + QStringList{wav, out};
+    } else {
+        return false;
+    }
+    QProcess encoder;
+    encoder.start(program, args);
+    return encoder.waitForFinished(120000) && encoder.exitStatus() == QProcess::NormalExit &&
+           encoder.exitCode() == 0 && QFileInfo(out).size() > 0;
+}
+
+// A tone of `seconds` in `format` encoded as `name` in `dir` (the encoder by its extension; a
+// .wav name is the tone as it is). Its path, or empty when the encoder failed.
+inline QString MakeAudioFile(const QDir& dir, const QString& name, const WaveFormat& format,
+                             double seconds, const QStringList& options = {}, double hz = 440,
+                             double amplitude = 0.5) {
+    const QString out = dir.filePath(name);
+    if (name.endsWith(QLatin1String(".wav"))) {
+        return WriteBytes(out, ToneWav(format, seconds, hz, amplitude)) ? out : QString();
+    }
+    const QString wav = dir.filePath(name + QStringLiteral(".src.wav"));
+    if (!WriteBytes(wav, ToneWav(format, seconds, hz, amplitude))) {
+        return {};
+    }
+    const bool ok = Encode(wav, out, options);
+    QFile::remove(wav);
+    return ok ? out : QString();
+}
+
 inline QString MakeMp3(const QDir& dir, const QString& name, const WaveFormat& format,
                        double seconds, const QStringList& lameOptions = {}, double hz = 440) {
-    const QString wav = dir.filePath(name + QStringLiteral(".src.wav"));
-    const QString mp3 = dir.filePath(name);
-    if (!WriteBytes(wav, ToneWav(format, seconds, hz))) {
-        return {};
-    }
-    QProcess lame;
-    lame.start(QStringLiteral("lame"),
-               QStringList{QStringLiteral("--quiet")} + lameOptions + QStringList{wav, mp3});
-    if (!lame.waitForFinished(120000) || lame.exitCode() != 0) {
-        return {};
-    }
-    QFile::remove(wav);
-    return mp3;
+    return MakeAudioFile(dir, name, format, seconds, lameOptions, hz);
 }
 
 }  // namespace qv7::test

@@ -1,6 +1,6 @@
-// qv7ctl load and prepare with MP3 files, WAV files of other formats and built-in effects, run as
-// the built program against the virtual card. No sound server: the gain is given with --volume
-// (the settings and the system volume are the end-to-end test's).
+// qv7ctl load and prepare with MP3, WAV, FLAC, Ogg Vorbis and Opus files and built-in effects,
+// run as the built program against the virtual card. No sound server: the gain is given with
+// --volume (the settings and the system volume are the end-to-end test's).
 #include "HidDevice/VirtualCard/VirtualCard.h"
 #include "loading/AudioFixtures.h"
 #include "loading/WavParser.h"
@@ -28,6 +28,9 @@ protected:
         wav32_ = dir.filePath("mono32.wav");
         test::WriteBytes(wav8_, test::ToneWav(MakePcmFormat(2, 22050, 8), 3, 440));
         test::WriteBytes(wav32_, test::ToneWav(MakePcmFormat(1, 44100, 32), 12, 660));
+        flac_ = test::MakeAudioFile(dir, "stereo.flac", MakePcmFormat(2, 96000, 16), 3);
+        ogg_ = test::MakeAudioFile(dir, "mono.ogg", MakePcmFormat(1, 32000, 16), 12);
+        opus_ = test::MakeAudioFile(dir, "stereo.opus", MakePcmFormat(2, 44100, 16), 2);
     }
     static void TearDownTestSuite() { delete fixtures_; }
 
@@ -52,7 +55,7 @@ protected:
     QString Path(const QString& name) { return root_.filePath(name); }
 
     static inline QTemporaryDir* fixtures_ = nullptr;
-    static inline QString tone20_, tone5_, wav8_, wav32_;
+    static inline QString tone20_, tone5_, wav8_, wav32_, flac_, ogg_, opus_;
     QTemporaryDir root_;
     QString card_;
     QProcessEnvironment environment_;
@@ -126,6 +129,8 @@ TEST_F(LoadPrepareTest, Mp3IsDecodedToTheKeysTimeLimit) {
 
 TEST_F(LoadPrepareTest, PrepareWritesWhatLoadSends) {
     ASSERT_FALSE(tone5_.isEmpty() || tone20_.isEmpty()) << "lame did not encode the fixtures";
+    ASSERT_FALSE(flac_.isEmpty() || ogg_.isEmpty() || opus_.isEmpty())
+        << "flac, oggenc or opusenc did not encode the fixtures";
     const struct {
         const char* what;
         QString source;
@@ -137,10 +142,13 @@ TEST_F(LoadPrepareTest, PrepareWritesWhatLoadSends) {
         {"short MP3", tone5_, "C", 3, {"--volume", "40"}, 0},
         {"long MP3 at full volume", tone20_, "B", 2, {"--volume", "100"}, 15},
         {"built-in effect", "zcr_ccyx", "A", 1, {"--volume", "76"}, 0},
-        {"8-bit stereo WAV at its own level", wav8_, "D", 4, {}, 3},
+        {"8-bit stereo WAV at full volume", wav8_, "D", 4, {"--volume", "100"}, 3},
         {"8-bit stereo WAV scaled", wav8_, "D", 4, {"--volume", "25"}, 3},
         {"32-bit WAV cut to key A", wav32_, "A", 1, {"--volume", "90"}, 10},
         {"32-bit WAV cut by --limit", wav32_, "B", 2, {"--limit", "4", "--volume", "90"}, 4},
+        {"96 kHz stereo FLAC", flac_, "C", 3, {"--volume", "60"}, 3},
+        {"32 kHz Ogg Vorbis cut to key A", ogg_, "A", 1, {"--volume", "100"}, 10},
+        {"44.1 kHz stereo Opus", opus_, "B", 2, {"--volume", "80"}, 0},
     };
     for (const auto& c : cases) {
         const QString out = Path("prepared.wav");
@@ -206,7 +214,7 @@ TEST_F(LoadPrepareTest, BadInputEndsWithOneLineAndTouchesNothing) {
         const char* says;
     } cases[] = {
         {"missing file", {"load", "A", Path("gone.mp3"), "--volume", "50"}, 1, "no such file"},
-        {"text named .mp3", {"load", "B", text, "--volume", "50"}, 1, "holds no MP3 audio"},
+        {"text named .mp3", {"load", "B", text, "--volume", "50"}, 1, "holds no audio"},
         {"empty file", {"load", "B", empty, "--volume", "50"}, 1, "is empty"},
         {"a pipe is not waited on", {"load", "B", fifo, "--volume", "50"}, 1, "regular file"},
         {"folder", {"load", "C", root_.path(), "--volume", "50"}, 1, "it is a folder"},

@@ -1,6 +1,7 @@
 #include "ui/PanelFixture.h"
 
 #include "controls/ControlClasses.h"
+#include "loading/WaveFormat.h"
 #include "toolkit/Menu.h"
 #include "toolkit/TabCtrl.h"
 #include "toolkit/Window.h"
@@ -81,7 +82,7 @@ bool ScriptedUi::InputHotKey(uint32_t initial, uint32_t* code) {
     return NextAnswer(hotKeyAnswers, code);
 }
 
-bool ScriptedUi::ChooseMp3File(QWidget*, QString* path) {
+bool ScriptedUi::ChooseAudioFile(QWidget*, QString* path) {
     ++fileDialogs;
     return NextAnswer(fileAnswers, path);
 }
@@ -181,7 +182,10 @@ QString PanelTest::MakeFile(const QString& name) {
     const QString path = m_dir.path() + u'/' + name;
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ID3");
+    // Audio by its content, whatever the name says: the panel refuses files that hold none.
+    const std::vector<uint8_t> samples(9600, 0);
+    const std::vector<uint8_t> image = BuildWavImage(kCardFormat, samples.data(), samples.size());
+    file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
     return path;
 }
 

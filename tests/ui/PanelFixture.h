@@ -99,7 +99,7 @@ public:
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
     bool InputText(const QString& initial, int maxLength, QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code) override;
-    bool ChooseMp3File(QWidget* owner, QString* path) override;
+    bool ChooseAudioFile(QWidget* owner, QString* path) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
     void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) override;
     QPoint CursorPos() override { return cursor; }

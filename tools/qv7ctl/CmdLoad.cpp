@@ -1,5 +1,5 @@
-// qv7ctl load KEY FILE: an MP3, a WAV file or a built-in effect into one of the card's keys, as
-// the program's load dialog loads it.
+// qv7ctl load KEY FILE: an audio file (MP3, WAV, FLAC, Ogg Vorbis, Opus) or a built-in effect
+// into one of the card's keys, as the program's load dialog loads it.
 #include <cstdio>
 #include <string>
 
@@ -120,22 +120,19 @@ const Subcommand kLoadCommand = {
     "load",
     nullptr,
     "KEY FILE [--volume PERCENT] [--limit SECONDS]",
-    "load an MP3, a WAV file or a built-in effect into key A, B, C or D",
+    "load an audio file or a built-in effect into key A, B, C or D",
     "KEY is A, B, C or D (or 1 to 4). FILE is made into the card's format (PCM, mono, 16-bit,\n"
     "48000 Hz) as the program's load dialog makes it:\n"
-    "  an MP3 file is decoded up to the key's time limit (A 10 s, B to D 15 s) at the program's\n"
-    "    loading gain, mixed down to mono and resampled;\n"
-    "  a WAV file (PCM, 1 or 2 channels, 8, 16 or 32 bits, any rate) is converted the same way\n"
-    "    and cut at the key's time limit, at its own level;\n"
+    "  an MP3, WAV, FLAC, Ogg Vorbis or Opus file is decoded up to the key's time limit (A 10 s,\n"
+    "    B to D 15 s) at the program's loading gain, mixed down to mono and resampled;\n"
     "  the resource name of a built-in effect (such as zcr_ccyx, in any case) loads that effect\n"
     "    whole, its header kept and its samples scaled by the loading gain (write ./NAME for a\n"
     "    file of that name).\n"
     "The loading gain is the volume of the program's settings (qv2enconfig.ini in\n"
     "$XDG_DATA_HOME/BriveloQv7, only read; 76 when there is none) times the system's output\n"
     "volume / 100. At most 15 s are kept, and a download sends at most 1,400,000 bytes.\n"
-    "  --volume PERCENT  the gain (0 to 100) instead of the settings and the system volume;\n"
-    "                    it also scales a WAV file\n"
-    "  --limit SECONDS   the time limit of an MP3 or WAV file instead of the key's\n"
+    "  --volume PERCENT  the gain (0 to 100) instead of the settings and the system volume\n"
+    "  --limit SECONDS   the time limit of an audio file instead of the key's\n"
     "The start is tried 3 times for 10 s each, every 32-byte block 3 times for 100 ms. A\n"
     "progress bar is drawn when standard error is a terminal.\n",
     Run,

@@ -155,11 +155,6 @@ int MakeKeyImage(const CommandContext& context, const KeyImageRequest& request, 
     if (request.volume) {
         made->gainPercent = *request.volume;
         made->gainSource = QStringLiteral("--volume");
-    } else if (!effect && kind == qv7::AudioFileKind::Wav) {
-        // The program loads no WAV files, so there is no loudness of its own to give them: a
-        // WAV file is the user's audio, prepared at the level it is meant to have.
-        made->gainPercent = 100;
-        made->gainSource = QStringLiteral("the WAV file's own level");
     } else if (!sources) {
         made->gainPercent = 100;
         made->gainSource = QStringLiteral("no settings");

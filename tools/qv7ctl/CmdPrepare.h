@@ -35,11 +35,10 @@ struct KeyImage {
 };
 
 // Makes the image as the program's load dialog does: a built-in effect (a resource name, when
-// context.sources has one by that name) is scaled with its header kept; an MP3 is decoded up to
-// the time limit at the gain and converted; a WAV file is converted, cut at the time limit and,
-// given --volume, scaled. The gain is --volume, else the program's (LoadSources::loadingGain; 100
-// without sources); a WAV file keeps its own level unless --volume says. kExitOk, or kExitFailed
-// with the one-line reason printed to context.err.
+// context.sources has one by that name) is scaled with its header kept; an MP3, WAV, FLAC, Ogg
+// Vorbis or Opus file is decoded up to the time limit at the gain and converted. The gain is
+// --volume, else the program's (LoadSources::loadingGain; 100 without sources). kExitOk, or
+// kExitFailed with the one-line reason printed to context.err.
 int MakeKeyImage(const CommandContext& context, const KeyImageRequest& request, KeyImage* made);
 
 // ", at 38.76 % (volume 76 x system 51 %)" and what the audio lost on its way into the key: the

@@ -1,10 +1,10 @@
 #include "library/audio/AudioKitPlayer.h"
 
 #include "common/Log.h"
+#include "library/audio/AudioFileSource.h"
 #include "library/audio/Mp3PcmSource.h"
 #include "library/audio/Mp3Scan.h"
 #include "library/audio/WavPcmSource.h"
-#include "loading/MappedFile.h"
 #include "loading/WavParser.h"
 
 #include <QAudioFormat>
@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace qv7 {
@@ -22,8 +23,9 @@ namespace qv7 {
 // Read on the playback thread only.
 class CPcmDevice : public QIODevice {
 public:
-    CPcmDevice(const std::atomic<int>& left, const std::atomic<int>& right)
-        : left_(left), right_(right) {}
+    CPcmDevice(const std::atomic<int>& left, const std::atomic<int>& right,
+               const std::atomic<double>& gain)
+        : left_(left), right_(right), gain_(gain) {}
 
     void SetSource(IPcmSource* source) { source_ = source; }
 
@@ -40,11 +42,12 @@ protected:
             const std::size_t want =
                 std::min<std::size_t>(1024, static_cast<std::size_t>((maxSize - done) / 4));
             const std::size_t got = source_->ReadStereo(frames, want);
-            const int left = left_.load(std::memory_order_relaxed);
-            const int right = right_.load(std::memory_order_relaxed);
+            const double gain = gain_.load(std::memory_order_relaxed);
+            const double left = left_.load(std::memory_order_relaxed) * gain / 100;
+            const double right = right_.load(std::memory_order_relaxed) * gain / 100;
             for (std::size_t i = 0; i < got; ++i) {
-                frames[2 * i] = static_cast<int16_t>(frames[2 * i] * left / 100);
-                frames[2 * i + 1] = static_cast<int16_t>(frames[2 * i + 1] * right / 100);
+                frames[2 * i] = Scaled(frames[2 * i], left);
+                frames[2 * i + 1] = Scaled(frames[2 * i + 1], right);
             }
             std::memcpy(data + done, frames, got * 4);
             done += static_cast<qint64>(got * 4);
@@ -57,8 +60,15 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // Truncated toward zero as the volume always was; a factor above 1 clips, never wraps.
+    static int16_t Scaled(int16_t sample, double factor) {
+        const double v = std::trunc(sample * factor);
+        return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
+    }
+
     const std::atomic<int>& left_;
     const std::atomic<int>& right_;
+    const std::atomic<double>& gain_;
     IPcmSource* source_ = nullptr;
 };
 
@@ -84,7 +94,8 @@ CPlaybackWorker* Worker(QObject* object) {
 
 }  // namespace
 
-CAudioKitPlayer::CAudioKitPlayer() : device_(std::make_unique<CPcmDevice>(left_, right_)) {}
+CAudioKitPlayer::CAudioKitPlayer()
+    : device_(std::make_unique<CPcmDevice>(left_, right_, streamGain_)) {}
 
 std::unique_ptr<CAudioKitPlayer> CAudioKitPlayer::Create() {
     std::unique_ptr<CAudioKitPlayer> player(new CAudioKitPlayer);
@@ -139,6 +150,10 @@ void CAudioKitPlayer::SetVolume(int leftPercent, int rightPercent) {
     right_ = std::clamp(rightPercent, 0, 100);
 }
 
+void CAudioKitPlayer::SetStreamGain(double factor) {
+    streamGain_ = std::isfinite(factor) ? std::clamp(factor, 0.0, kMaxStreamGain) : 1.0;
+}
+
 bool CAudioKitPlayer::Install(std::unique_ptr<IPcmSource> source) {
     if (source->LengthMs() == 0) {
         VQ_LOG("the stream holds no audio");
@@ -172,28 +187,13 @@ bool CAudioKitPlayer::OpenMemory(const uint8_t* data, std::size_t size, StreamFo
 
 bool CAudioKitPlayer::OpenFile(const QString& path) {
     Close();
-    auto mapping = std::make_unique<CMappedFile>();
-    if (!mapping->OpenRead(path)) {
-        VQ_LOG("cannot open %s: %s", qUtf8Printable(path), mapping->Error().c_str());
+    QString error;
+    std::unique_ptr<IPcmSource> source = OpenAudioFileSource(path, &error);
+    if (!source) {
+        VQ_LOG("%s", qUtf8Printable(error));
         return false;
     }
-    const uint8_t* data = mapping->Data();
-    const std::size_t size = mapping->Size();
-    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) {
-        WavLayout layout;
-        const WavError error = ParseWavImage(data, size, &layout);
-        if (error != WavError::None) {
-            VQ_LOG("%s refused: %s", qUtf8Printable(path), WavErrorText(error));
-            return false;
-        }
-        return Install(std::make_unique<CWavPcmSource>(data, layout, std::move(mapping)));
-    }
-    Mp3StreamInfo info;
-    if (!ScanMp3(data, size, &info)) {
-        VQ_LOG("%s is neither WAV nor MP3", qUtf8Printable(path));
-        return false;
-    }
-    return Install(std::make_unique<CMp3PcmSource>(data, size, info, std::move(mapping)));
+    return Install(std::move(source));
 }
 
 uint32_t CAudioKitPlayer::StreamLengthMs() const {
@@ -255,6 +255,7 @@ void CAudioKitPlayer::Stop() {
 void CAudioKitPlayer::Close() {
     Stop();
     source_.reset();
+    streamGain_ = 1.0;
 }
 
 }  // namespace qv7

@@ -1,6 +1,6 @@
 // The audio kit: an in-process player that lists the system's output devices, opens a WAV image
-// in memory or an audio file (WAV or MP3, told apart by their content) and plays it on the chosen
-// device at a set volume.
+// in memory or an audio file (WAV, FLAC, Ogg Vorbis, Opus or MP3, told apart by their content) and
+// plays it on the chosen device at a set volume.
 //
 // Call it from one thread only (the UI thread). Playing happens on a thread of the player's own,
 // which pulls the samples as the device needs them, so MP3 is decoded while it plays and opening
@@ -54,10 +54,17 @@ public:
     // changes loudness at once.
     void SetVolume(int leftPercent, int rightPercent) override;
 
+    // The open stream's own factor on top of the volume (an effect's volume, its loudness
+    // correction): 1 when a stream is opened, kept until it is closed; clamped to
+    // 0..kMaxStreamGain. Samples pushed beyond full scale clip, they never wrap around.
+    void SetStreamGain(double factor);
+    static constexpr double kMaxStreamGain = 16.0;
+
     // Opens a complete file image held in memory that stays valid while the stream is open. Any
     // stream opened before is closed first, also when this fails.
     bool OpenMemory(const uint8_t* data, std::size_t size, StreamFormat format);
-    // Opens a WAV or MP3 file; the file is read while it plays and never changed.
+    // Opens a WAV, FLAC, Ogg Vorbis, Opus or MP3 file (OpenAudioFileSource); the file is read
+    // while it plays and never changed.
     bool OpenFile(const QString& path);
 
     // Length of the open stream, 0 when none is open.
@@ -80,6 +87,7 @@ private:
     bool outputChosen_ = false;
     std::atomic<int> left_{100};
     std::atomic<int> right_{100};
+    std::atomic<double> streamGain_{1.0};
 };
 
 }  // namespace qv7

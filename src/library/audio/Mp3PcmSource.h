@@ -23,6 +23,7 @@ public:
 
     uint32_t SampleRate() const override { return info_.sampleRate; }
     uint32_t LengthMs() const override;
+    int Channels() const override { return info_.channels == 2 ? 2 : 1; }
     std::size_t ReadStereo(int16_t* out, std::size_t frames) override;
     void Rewind() override;
 

@@ -13,6 +13,8 @@ public:
     virtual uint32_t SampleRate() const = 0;
     // Total length, known when the source is made.
     virtual uint32_t LengthMs() const = 0;
+    // 1 or 2: the channels behind the stereo frames (a mono source gives both the same).
+    virtual int Channels() const = 0;
     // Fills `out` with up to `frames` interleaved stereo 16-bit frames (mono is doubled) and
     // returns how many; fewer only at the end of the stream.
     virtual std::size_t ReadStereo(int16_t* out, std::size_t frames) = 0;

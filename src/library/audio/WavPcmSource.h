@@ -18,6 +18,7 @@ public:
 
     uint32_t SampleRate() const override { return layout_.format.samplesPerSec; }
     uint32_t LengthMs() const override;
+    int Channels() const override { return layout_.format.channels; }
     std::size_t ReadStereo(int16_t* out, std::size_t frames) override;
     void Rewind() override { position_ = 0; }
 

@@ -21,8 +21,9 @@ CAudioKitPlayer* Kit(CAppConfig& config) {
     return dynamic_cast<CAudioKitPlayer*>(config.player.get());
 }
 
-// Steps shared by both kinds once the stream is open: length, start tick, play.
-bool StartOpenedStream(CAppConfig& config, CAudioKitPlayer& kit) {
+// Steps shared by both kinds once the stream is open: gain, length, start tick, play.
+bool StartOpenedStream(CAppConfig& config, CAudioKitPlayer& kit, double gain) {
+    kit.SetStreamGain(gain);
     config.playingLength = kit.StreamLengthMs();
     config.playingStart = TickCount();
     if (kit.Play()) {
@@ -57,7 +58,8 @@ bool EnsurePlayer(CAppConfig& config) {
     return true;
 }
 
-bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage* message) {
+bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage* message,
+                        double gain) {
     Report(message, PlaybackMessage::None);
     if (!config.Module() || name.isNull()) {
         return false;
@@ -78,14 +80,15 @@ bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage
     }
     CAudioKitPlayer* kit = Kit(config);
     if (kit && kit->OpenMemory(resource->data(), resource->size(), StreamFormat::Wav) &&
-        StartOpenedStream(config, *kit)) {
+        StartOpenedStream(config, *kit, gain)) {
         return true;
     }
     Report(message, PlaybackMessage::DeviceInvalid);
     return false;
 }
 
-bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* message) {
+bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* message,
+                    double gain) {
     Report(message, PlaybackMessage::None);
     if (!EnsurePlayer(config)) {
         return false;
@@ -96,7 +99,7 @@ bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* me
         return false;
     }
     CAudioKitPlayer* kit = Kit(config);
-    if (kit && kit->OpenFile(path) && StartOpenedStream(config, *kit)) {
+    if (kit && kit->OpenFile(path) && StartOpenedStream(config, *kit, gain)) {
         return true;
     }
     Report(message, PlaybackMessage::FileOrDeviceInvalid);

@@ -24,11 +24,14 @@ inline const char* const kCardOutputName = "BRIVELO QV7 Audio";
 bool EnsurePlayer(CAppConfig& config);
 
 // Plays the built-in effect `name` (a WAVE resource). A null name or no module instance fails
-// without a message; an empty name is a resource not found.
-bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage* message);
+// without a message; an empty name is a resource not found. `gain` is the effect's own factor
+// on top of the volume (EffectGain of library/EffectSettings.h).
+bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage* message,
+                        double gain = 1.0);
 
-// Plays the custom effect at `path` (MP3, or WAV).
-bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* message);
+// Plays the custom effect at `path` (MP3, WAV, FLAC, Ogg Vorbis or Opus), with `gain` as above.
+bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* message,
+                    double gain = 1.0);
 
 // Stops and closes the stream and clears the playing length and start; nothing without a player.
 void StopPlayback(CAppConfig& config);
