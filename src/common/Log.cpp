@@ -5,7 +5,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv7 {
 namespace {
@@ -25,6 +27,34 @@ LogState& State() {
     return state;
 }
 
+// The log file for appending, only when it is (or becomes) a regular file: a FIFO put at its path
+// would hold the open, and so the program, forever; a device would take the lines.
+std::FILE* OpenLogFile(const std::string& path, bool truncate) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return nullptr;  // no device is ever opened
+    }
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                              (truncate ? O_TRUNC : 0),
+                          0600);
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        ::close(fd);
+    }
+    return file;
+}
+
 // Called with the mutex held.
 void RotateIfNeeded(LogState& s, long adding) {
     if (!s.file || s.written + adding <= s.maxBytes) {
@@ -33,7 +63,7 @@ void RotateIfNeeded(LogState& s, long adding) {
     std::fclose(s.file);
     const std::string old = s.path + ".1";
     std::rename(s.path.c_str(), old.c_str());
-    s.file = std::fopen(s.path.c_str(), "w");
+    s.file = OpenLogFile(s.path, true);
     s.written = 0;
 }
 
@@ -127,7 +157,7 @@ bool InstallLogFile(const std::string& path, long maxBytes) {
         }
         s.path = path;
         s.maxBytes = maxBytes > 0 ? maxBytes : 1;
-        s.file = std::fopen(path.c_str(), "a");
+        s.file = OpenLogFile(path, false);
         if (s.file) {
             struct stat st {};
             s.written = ::fstat(fileno(s.file), &st) == 0 ? static_cast<long>(st.st_size) : 0;

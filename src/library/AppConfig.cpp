@@ -34,15 +34,16 @@ uint32_t GetInt32(const uint8_t* in) {
            static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
 }
 
-// Number of numbered entries to look at: the stored count, but never more than the section has
-// keys, so that a damaged count cannot make the reader spin.
-int EntryCount(const CProfileFile& profile, const QString& section) {
+// The numbered entries to read: the keys "0" .. "count-1" that the section holds, in order. A
+// missing key skips its entry and the rest still load; a damaged or huge count costs no more
+// than the keys there are.
+std::vector<int> EntryKeys(const CProfileFile& profile, const QString& section) {
     const CProfileFile::IntResult count = profile.GetInt(section, kCount);
     if (count.present && (!count.valid || count.value < 0)) {
         VQ_LOG("%s/count is not a count of entries; no entries are read", qUtf8Printable(section));
-        return 0;
+        return {};
     }
-    return std::min(count.value, profile.KeyCount(section));
+    return profile.NumberedKeys(section, count.value);
 }
 
 }  // namespace
@@ -79,6 +80,8 @@ int CAppConfig::LoadSettings(const QString& dataFolder, const ModuleInstance* mo
         settingsPath_ = dataFolder + QLatin1Char('/') + QLatin1String(kSettingsFileName);
         const bool exists =
             QFileInfo(settingsPath_).exists() || QFileInfo(settingsPath_).isSymLink();
+        // Only this process writes the file, so what a killed save left is no one's.
+        CProfileFile::RemoveStaleTemporaries(settingsPath_);
         profile_.Load(settingsPath_);
         if (!exists) {
             SetFirstRunValues();
@@ -94,8 +97,7 @@ int CAppConfig::LoadSettings(const QString& dataFolder, const ModuleInstance* mo
 }
 
 void CAppConfig::ReadCustomList() {
-    const int count = EntryCount(profile_, kDiy);
-    for (int i = 0; i < count; ++i) {
+    for (const int i : EntryKeys(profile_, kDiy)) {
         const QString key = QString::number(i);
         std::array<uint8_t, kDiyStructBytes> bytes{};
         if (!profile_.GetStruct(kDiy, key, bytes.data(), bytes.size())) {
@@ -135,8 +137,7 @@ void CAppConfig::ReadCustomList() {
 }
 
 void CAppConfig::ReadHotKeys() {
-    const int count = EntryCount(profile_, kHotKey);
-    for (int i = 0; i < count; ++i) {
+    for (const int i : EntryKeys(profile_, kHotKey)) {
         std::array<uint8_t, kHotKeyStructBytes> bytes{};
         if (!profile_.GetStruct(kHotKey, QString::number(i), bytes.data(), bytes.size())) {
             VQ_LOG("hotkey entry %d skipped: HotKey/%d is missing or damaged", i, i);
@@ -206,7 +207,19 @@ bool CAppConfig::SaveAll() {
     profile_.WriteInt(kConfig, QStringLiteral("Volume"), volume_);
     profile_.WriteInt(kConfig, QStringLiteral("TopMost"), topMost_);
     profile_.WriteInt(kConfig, QStringLiteral("EnableHotKey"), hotkeysEnabled_);
-    return profile_.Save();
+    return SaveProfile();
+}
+
+bool CAppConfig::SaveProfile() {
+    if (profile_.Save()) {
+        saveFailureTold_ = false;
+        return true;
+    }
+    if (!saveFailureTold_ && saveFailed_) {
+        saveFailureTold_ = true;
+        saveFailed_(profile_.LastSaveError());
+    }
+    return false;
 }
 
 void CAppConfig::WriteConfigValue(const char* key, int value) {
@@ -215,19 +228,27 @@ void CAppConfig::WriteConfigValue(const char* key, int value) {
     }
     profile_.Refresh();
     profile_.WriteInt(kConfig, QString::fromLatin1(key), value);
-    profile_.Save();
+    SaveProfile();
 }
 
 void CAppConfig::SetVolume(int volume) {
-    volume_ = std::clamp(volume, 0, 100);
+    const int clamped = std::clamp(volume, 0, 100);
+    const bool changed = clamped != volume_;
+    volume_ = clamped;
     if (player) {
         player->SetVolume(volume_, volume_);
     }
-    WriteConfigValue("Volume", volume_);
+    if (changed) {
+        WriteConfigValue("Volume", volume_);
+    }
 }
 
 void CAppConfig::StoreHotKeysEnabled(int enabled) {
-    hotkeysEnabled_ = enabled != 0 ? 1 : 0;
+    const int value = enabled != 0 ? 1 : 0;
+    if (value == hotkeysEnabled_) {
+        return;
+    }
+    hotkeysEnabled_ = value;
     WriteConfigValue("EnableHotKey", hotkeysEnabled_);
 }
 

@@ -20,6 +20,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -57,12 +58,19 @@ public:
     bool SaveAll();
 
     // Stores the volume (percent, clamped to 0..100), applies it to the player if one exists, and
-    // writes Config/Volume alone.
+    // writes Config/Volume alone, when it differs from the volume held.
     void SetVolume(int volume);
 
-    // Stores the hotkey switch (0 or 1) and writes Config/EnableHotKey alone: the settings half of
-    // SetHotKeyEnabled, which also registers or unregisters the hotkeys.
+    // Stores the hotkey switch (0 or 1) and writes Config/EnableHotKey alone when it differs from
+    // the switch held: the settings half of SetHotKeyEnabled, which also registers or unregisters
+    // the hotkeys. Setting the switch a start read from the file writes nothing.
     void StoreHotKeysEnabled(int enabled);
+
+    // Called (on the UI thread, from inside the failing save) when the settings file cannot be
+    // written, once until a save succeeds again, with the reason: the change holds until the
+    // program ends and is lost then, which the user must be told. Empty: only the log says so.
+    using SaveFailureHandler = std::function<void(const QString& reason)>;
+    void SetSaveFailureHandler(SaveFailureHandler handler) { saveFailed_ = std::move(handler); }
 
     // --- Effect catalog ---
 
@@ -113,6 +121,7 @@ private:
     void ReadHotKeys();
     void ReadConfigValues();
     void WriteConfigValue(const char* key, int value);
+    bool SaveProfile();
 
     QString settingsPath_;
     const ModuleInstance* moduleInstance_ = nullptr;
@@ -121,6 +130,8 @@ private:
     int volume_ = kDefaultVolume;
     int topMost_ = 0;
     CProfileFile profile_;
+    SaveFailureHandler saveFailed_;
+    bool saveFailureTold_ = false;
 };
 
 // The hotkeys of a first run: effects 3600..3607 on the numeric-keypad keys 1..8.

@@ -1,12 +1,15 @@
 #include "library/ProfileFile.h"
 
 #include "common/Log.h"
+#include "common/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -158,36 +161,24 @@ bool CProfileFile::Load(const QString& path) {
 bool CProfileFile::ReadFile() {
     readable_ = true;
     disk_ = StatFile(path_);
-    QFileInfo info(path_);
-    if (!disk_.exists && !info.exists()) {
+    if (!disk_.exists && !QFileInfo(path_).isSymLink()) {
         Parse({});
+        savedText_ = Serialize();
         return true;
     }
+    // Only a regular file is read, and only so much of it: the path may name a FIFO or a device.
     QString reason;
     QByteArray bytes;
-    if (info.isDir()) {
-        reason = QStringLiteral("it is a folder");
-    } else if (info.size() > kMaxFileBytes) {
-        reason = QStringLiteral("it is larger than %1 bytes").arg(kMaxFileBytes);
-    } else {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly)) {
-            reason = file.errorString();
-        } else {
-            bytes = file.read(kMaxFileBytes + 1);
-            if (file.error() != QFileDevice::NoError) {
-                reason = file.errorString();
-            }
-        }
-    }
-    if (!reason.isEmpty()) {
+    if (!ReadRegularFile(path_, kMaxFileBytes, &bytes, &reason)) {
         Parse({});
+        savedText_.clear();
         readable_ = false;
         VQ_LOG("cannot read the settings file %s (%s): it is left as it is and not rewritten",
                qUtf8Printable(path_), qUtf8Printable(reason));
         return false;
     }
     Parse(bytes);
+    savedText_ = Serialize();
     if (!readNote_.isEmpty()) {
         VQ_LOG("the settings file %s %s; it is written as UTF-16 at the next change",
                qUtf8Printable(path_), qUtf8Printable(readNote_));
@@ -372,6 +363,32 @@ int CProfileFile::KeyCount(QStringView section) const {
         count += line.keyEnd >= 0 ? 1 : 0;
     }
     return count;
+}
+
+std::vector<int> CProfileFile::NumberedKeys(QStringView section, int limit) const {
+    std::vector<int> numbers;
+    const int index = FindSectionIndex(section);
+    if (index < 0 || sections_[static_cast<std::size_t>(index)].deleted) {
+        return numbers;
+    }
+    const Section& s = sections_[static_cast<std::size_t>(index)];
+    for (auto it = s.keys.cbegin(); it != s.keys.cend(); ++it) {
+        const QString& key = it.key();
+        if (key.isEmpty() || key.size() > 10 || (key.size() > 1 && key[0] == u'0')) {
+            continue;
+        }
+        int64_t value = 0;
+        bool digits = true;
+        for (QChar c : key) {
+            digits = digits && c >= u'0' && c <= u'9';
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits && value < limit) {
+            numbers.push_back(static_cast<int>(value));
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 // ---- Writing ----
@@ -565,17 +582,22 @@ QByteArray CProfileFile::Serialize() const {
 
 bool CProfileFile::Save() {
     QString reason;
+    const QByteArray bytes = Serialize();
     if (path_.isEmpty()) {
         reason = QStringLiteral("no settings file");
     } else if (!readable_) {
         reason = QStringLiteral("the file could not be read, so it is not replaced");
+    } else if (bytes == savedText_ && StatFile(path_) == disk_) {
+        // Nothing changed: the file is left alone, its time stamp too.
+        return true;
+    } else if (QString why; !IsReplaceableFile(path_, &why)) {
+        reason = why + QStringLiteral(", so it is not replaced");
     } else {
         // QSaveFile writes a temporary file beside the target, syncs it and renames it over
         // the target: a reader, or a kill at any moment, sees the old file or the new one.
         // Unbuffered, so that a failing write (a full disk) reaches QSaveFile itself; from a
         // buffered flush inside commit() it would not, and a cut file would be renamed in.
         QSaveFile file(path_);
-        const QByteArray bytes = Serialize();
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             reason = file.errorString();
         } else if (file.write(bytes) != bytes.size()) {
@@ -592,14 +614,41 @@ bool CProfileFile::Save() {
                    qUtf8Printable(path_), qUtf8Printable(reason));
         }
         lastSaveFailed_ = true;
+        lastError_ = reason;
         return false;
     }
     if (lastSaveFailed_) {
         VQ_LOG("the settings file %s is written again", qUtf8Printable(path_));
     }
     lastSaveFailed_ = false;
+    lastError_.clear();
     disk_ = StatFile(path_);
+    savedText_ = bytes;
     return true;
+}
+
+int CProfileFile::RemoveStaleTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    QDir folder = target.absoluteDir();
+    // The temporary files QSaveFile makes beside the target: NAME.XXXXXX.
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    int removed = 0;
+    for (const QFileInfo& entry :
+         folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        const QString suffix = entry.fileName().mid(prefix.size());
+        bool letters = suffix.size() == 6;
+        for (QChar c : suffix) {
+            letters = letters && c.isLetterOrNumber() && c.unicode() < 128;
+        }
+        if (!letters || entry.isSymLink() || !entry.isFile()) {
+            continue;
+        }
+        if (QFile::remove(entry.absoluteFilePath())) {
+            ++removed;
+            VQ_LOG("removed %s, left by a save that did not end", qUtf8Printable(entry.fileName()));
+        }
+    }
+    return removed;
 }
 
 }  // namespace qv7

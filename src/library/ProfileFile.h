@@ -39,8 +39,9 @@ public:
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
     // Sets the file to work on and reads it. A missing file is an empty document (true). A file
-    // that exists but cannot be read (no permission, a folder, too large) gives false and a log
-    // line; the document is then empty and Save() refuses to replace that file.
+    // that exists but cannot be read (no permission, not a regular file after its links are
+    // followed: a folder, a FIFO, a device; too large) gives false and a log line; the document is
+    // then empty and Save() refuses to replace that file. A FIFO or a device is never waited on.
     bool Load(const QString& path);
     // Replaces the document with one parsed from `bytes` (the file's whole content).
     void Parse(QByteArrayView bytes);
@@ -63,6 +64,10 @@ public:
     bool GetStruct(QStringView section, QStringView key, void* data, std::size_t size) const;
     // Number of "key=value" lines in the first section of that name (0 when there is none).
     int KeyCount(QStringView section) const;
+    // The keys of the first section of that name that are numbers as QString::number writes them
+    // ("0", "17"; not "017" or "+1", which a lookup of the number would not find) and below
+    // `limit`, in ascending order, each once. Costs one pass over the section, whatever `limit`.
+    std::vector<int> NumberedKeys(QStringView section, int limit) const;
 
     // Sets section/key to `value` in place, or appends the key to the section, or appends the
     // section (at the end of the file) when it is missing. A value that IsStorableValue refuses
@@ -83,10 +88,19 @@ public:
 
     // The document as the bytes of the file (byte-order mark, UTF-16LE).
     QByteArray Serialize() const;
-    // Writes the document to Path() atomically. False when it cannot; the file on disk is then
-    // left as it was. A failure is logged once (with the file and the reason) until a write
-    // succeeds again, so a setting changed many times on a full disk does not flood the log.
+    // Writes the document to Path() atomically. A document that is what was last read or written,
+    // while the file has not changed on disk, is not written at all (true). False when it cannot
+    // be written, also when the path is no longer a regular file (it never replaces a FIFO, a
+    // device or a folder); the file on disk is then left as it was. A failure is logged once
+    // (with the file and the reason) until a write succeeds again, so a setting changed many
+    // times on a full disk does not flood the log.
     bool Save();
+    // Whether the last Save() failed, and why.
+    bool LastSaveFailed() const { return lastSaveFailed_; }
+    const QString& LastSaveError() const { return lastError_; }
+    // Deletes the temporary files ("NAME.XXXXXX" beside `path`) that saves killed half way left
+    // behind; call before the file is written by this process. Returns how many went.
+    static int RemoveStaleTemporaries(const QString& path);
     // Reads the file again if it changed on disk since it was last read or written (another
     // program edited it), so that a following Save() keeps that program's lines. True when the
     // document is usable for a Save().
@@ -130,6 +144,9 @@ private:
     QString path_;
     bool readable_ = true;
     bool lastSaveFailed_ = false;
+    QString lastError_;
+    // The document as last read or written (Serialize()), to tell whether a Save() changes it.
+    QByteArray savedText_;
     DiskState disk_;
     QString readNote_;
     std::vector<Section> sections_;     // sections_[0] holds the lines before the first header

@@ -2,8 +2,8 @@
 
 #include "common/Log.h"
 #include "loading/CardFormatConverter.h"
+#include "common/RegularFile.h"
 #include "loading/EffectDecoder.h"
-#include "loading/MappedFile.h"
 #include "loading/Mp3Input.h"
 #include "loading/ScaleSamples.h"
 #include "loading/SndfileInput.h"
@@ -70,10 +70,14 @@ CardImage FromDecoder(const QString& path, AudioFileKind kind, int limitSeconds,
 
 // Whether libmad finds a frame header in the audio part of an MP3 file, fed as the decoder feeds
 // it: so that a file that plainly holds no MP3 (a text file, a picture) is told before anything
-// else is asked for, as the system volume is. Reads headers only.
-bool HoldsMp3FrameHeader(const uint8_t* data, std::size_t size) {
-    const ByteRange range = Mp3AudioRange(data, size);
-    CMadInput input(data + range.begin, range.Size());
+// else is asked for, as the system volume is. Reads headers only, and only the first
+// kProbeBytes of the audio: a huge file of something else is not read to its end for this.
+constexpr uint64_t kProbeBytes = 16 * 1024 * 1024;
+
+bool HoldsMp3FrameHeader(IByteSource& source) {
+    ByteRange range = Mp3AudioRange(source);
+    range.end = std::min(range.end, range.begin + kProbeBytes);
+    CMadInput input(source, range);
     mad_stream stream;
     mad_stream_init(&stream);
     mad_header header;
@@ -162,13 +166,12 @@ bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error) {
             break;
     }
     input.Close();
-    CMappedFile file;
-    if (!file.OpenRead(path)) {
-        *error = QStringLiteral("cannot read %1 (%2)")
-                     .arg(path, QString::fromLocal8Bit(file.Error().c_str()));
+    CRegularFile file;
+    if (!file.Open(path)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.Error());
     } else if (file.Size() == 0) {
         *error = QStringLiteral("%1 is empty").arg(path);
-    } else if (!HoldsMp3FrameHeader(file.Data(), file.Size())) {
+    } else if (!HoldsMp3FrameHeader(file)) {
         *error = QStringLiteral("%1 holds no audio that can be read").arg(path);
     } else {
         *kind = AudioFileKind::Mp3;

@@ -2,7 +2,7 @@
 
 #include "common/Log.h"
 #include "loading/MadSample.h"
-#include "loading/MappedFile.h"
+#include "common/RegularFile.h"
 #include "loading/Mp3Input.h"
 #include "loading/ThreadPriority.h"
 
@@ -32,12 +32,13 @@ void CLibmadDecoder::Reset() {
 
 void CLibmadDecoder::Run() {
     LowerCurrentThreadPriority();
-    CMappedFile source;
-    if (!source.OpenRead(sourcePath_)) {
-        VQ_LOG("cannot read %s: %s", qUtf8Printable(sourcePath_), source.Error().c_str());
+    // Read a chunk at a time through a descriptor: memory stays bounded whatever the file holds,
+    // and a file that shrinks meanwhile only ends the input early.
+    CRegularFile source;
+    if (!source.Open(sourcePath_)) {
+        VQ_LOG("cannot read %s: %s", qUtf8Printable(sourcePath_), qUtf8Printable(source.Error()));
     }
-    const ByteRange range = Mp3AudioRange(source.Data(), source.Size());
-    CMadInput input(source.Data() + range.begin, range.Size());
+    CMadInput input(source, Mp3AudioRange(source));
     input_ = &input;
 
     mad_decoder_init(&decoder_, this, &CLibmadDecoder::OnInput, nullptr, &CLibmadDecoder::OnFilter,
@@ -114,7 +115,7 @@ mad_flow CLibmadDecoder::OnOutput(void* data, const mad_header*, mad_pcm* pcm) {
     if (static_cast<int64_t>(seconds) < self->timeLimit_) {
         return MAD_FLOW_CONTINUE;
     }
-    self->truncated_ = CMadInput::MoreFramesFollow(&self->decoder_.sync->stream);
+    self->truncated_ = self->input_->MoreFramesFollow(&self->decoder_.sync->stream);
     return MAD_FLOW_STOP;
 }
 

@@ -1,9 +1,10 @@
 // Decoding a custom effect's MP3 file for a key, on a worker thread.
 //
-// Start maps the source into memory (no copy), and a worker thread below normal priority
-// decodes it with libmad, scales it by the gain, stops after the frame that reaches the time
-// limit (so a long file costs no more than a short one) and writes a WAV file ("VqW..." in the
-// temporary folder). The contract of Start, Cleanup and the finish event is IEffectDecoder's.
+// Start hands the source to a worker thread below normal priority, which reads it a chunk at a
+// time (never mapped, never more than a chunk in memory), decodes it with libmad, scales it by
+// the gain, stops after the frame that reaches the time limit (so a long file costs no more than
+// a short one) and writes a WAV file ("VqW..." in the program's temporary folder). The contract
+// of Start, Cleanup and the finish event is IEffectDecoder's.
 #pragma once
 
 #include "loading/DecoderWorker.h"

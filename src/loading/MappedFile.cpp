@@ -20,35 +20,6 @@ bool CMappedFile::Fail(const char* step) {
     return false;
 }
 
-bool CMappedFile::OpenRead(const QString& path) {
-    Close();
-    error_.clear();
-    // O_NONBLOCK so that a FIFO given as a path cannot block the open; it is refused below.
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) {
-        return Fail("open");
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        return Fail("fstat");
-    }
-    if (!S_ISREG(st.st_mode)) {
-        errno = EINVAL;
-        return Fail("not a regular file");
-    }
-    size_ = static_cast<std::size_t>(st.st_size);
-    if (size_ == 0) {
-        return true;
-    }
-    void* view = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (view == MAP_FAILED) {
-        return Fail("mmap");
-    }
-    data_ = static_cast<uint8_t*>(view);
-    ::madvise(view, size_, MADV_SEQUENTIAL);
-    return true;
-}
-
 bool CMappedFile::CreateWritable(const QString& path, std::size_t capacity) {
     Close();
     error_.clear();

@@ -1,8 +1,8 @@
-// A file mapped into memory, so that reading a large file costs no large allocation.
+// A new file of the program's own, written through a memory mapping.
 //
-// Read-only mappings never change the file; a path that does not exist is never created by
-// them. Only CreateWritable makes or writes a file. Not thread-safe; the mapping is released by
-// Close or the destructor.
+// Only files this process creates are mapped: a mapped file that someone else shortens raises
+// SIGBUS on the next access, so files of the user are read through a descriptor instead
+// (common/RegularFile.h). Not thread-safe; the mapping is released by Close or the destructor.
 #pragma once
 
 #include <QFile>
@@ -21,16 +21,11 @@ public:
     CMappedFile(const CMappedFile&) = delete;
     CMappedFile& operator=(const CMappedFile&) = delete;
 
-    // Maps an existing regular file for reading. An empty file opens with Size() 0 and no data.
-    // False, with Error() saying why, when it does not exist, is no regular file or cannot be
-    // read or mapped.
-    bool OpenRead(const QString& path);
-
     // Creates `path` (which must not exist or be empty), sets its length to `capacity` and maps
     // it for writing. Close(length) then cuts the file to `length` bytes.
     bool CreateWritable(const QString& path, std::size_t capacity);
 
-    // Unmaps and closes; a writable file is cut to `length` bytes first (ignored for read-only).
+    // Unmaps and closes; the file is cut to `length` bytes first.
     void Close(std::size_t length = 0);
 
     bool IsOpen() const { return fd_ >= 0; }

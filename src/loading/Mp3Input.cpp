@@ -1,5 +1,6 @@
 #include "loading/Mp3Input.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv7 {
@@ -14,77 +15,13 @@ uint32_t Le32(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-}  // namespace
+// More than the largest frame libmad decodes (free format included).
+constexpr std::size_t kMaxKept = 16 * 1024;
 
-ByteRange Mp3AudioRange(const uint8_t* data, std::size_t size) {
-    ByteRange range{0, size};
-    // ID3v2: "ID3", version, flags, 4 syncsafe size bytes; a footer adds 10 more. Some files
-    // carry more than one tag in a row.
-    while (range.Size() >= 10 && std::memcmp(data + range.begin, "ID3", 3) == 0 &&
-           data[range.begin + 3] != 0xFF && data[range.begin + 4] != 0xFF) {
-        const uint8_t* tag = data + range.begin;
-        const uint64_t length = 10ull + SyncSafe(tag + 6) + ((tag[5] & 0x10) ? 10 : 0);
-        if (length > range.Size()) {
-            break;
-        }
-        range.begin += static_cast<std::size_t>(length);
-    }
-    bool trimmed = true;
-    while (trimmed) {
-        trimmed = false;
-        if (range.Size() >= 128 && std::memcmp(data + range.end - 128, "TAG", 3) == 0) {
-            range.end -= 128;
-            trimmed = true;
-        }
-        // APEv2 footer: "APETAGEX", version, size (footer and items), count, flags, reserved.
-        if (range.Size() >= 32 && std::memcmp(data + range.end - 32, "APETAGEX", 8) == 0) {
-            const uint8_t* footer = data + range.end - 32;
-            uint64_t length = Le32(footer + 12);
-            if (Le32(footer + 20) & 0x80000000u) {
-                length += 32;  // a header precedes the items
-            }
-            if (length >= 32 && length <= range.Size()) {
-                range.end -= static_cast<std::size_t>(length);
-                trimmed = true;
-            }
-        }
-    }
-    return range;
-}
-
-bool CMadInput::Feed(mad_stream* stream) {
-    if (stage_ == 0) {
-        stage_ = 1;
-        if (size_ == 0) {
-            stage_ = 2;
-            return false;
-        }
-        mad_stream_buffer(stream, data_, size_);
-        return true;
-    }
-    if (stage_ == 1) {
-        stage_ = 2;
-        const uint8_t* next = stream->next_frame ? stream->next_frame : data_;
-        const std::size_t left = static_cast<std::size_t>(data_ + size_ - next);
-        if (left == 0) {
-            return false;
-        }
-        tail_.assign(next, next + left);
-        tail_.resize(left + MAD_BUFFER_GUARD, 0);
-        mad_stream_buffer(stream, tail_.data(), tail_.size());
-        return true;
-    }
-    return false;
-}
-
-bool CMadInput::MoreFramesFollow(const mad_stream* stream) {
-    if (!stream->next_frame || stream->next_frame >= stream->bufend) {
-        return false;
-    }
+bool HasHeaderIn(const uint8_t* data, std::size_t size) {
     mad_stream probe;
     mad_stream_init(&probe);
-    mad_stream_buffer(&probe, stream->next_frame,
-                      static_cast<unsigned long>(stream->bufend - stream->next_frame));
+    mad_stream_buffer(&probe, data, size);
     mad_header header;
     mad_header_init(&header);
     bool found = false;
@@ -100,6 +37,126 @@ bool CMadInput::MoreFramesFollow(const mad_stream* stream) {
     mad_header_finish(&header);
     mad_stream_finish(&probe);
     return found;
+}
+
+}  // namespace
+
+ByteRange Mp3AudioRange(IByteSource& source) {
+    ByteRange range{0, source.Size()};
+    // ID3v2: "ID3", version, flags, 4 syncsafe size bytes; a footer adds 10 more. Some files
+    // carry more than one tag in a row.
+    uint8_t tag[10];
+    while (range.Size() >= 10 && source.ReadAt(range.begin, tag, sizeof tag) == sizeof tag &&
+           std::memcmp(tag, "ID3", 3) == 0 && tag[3] != 0xFF && tag[4] != 0xFF) {
+        const uint64_t length = 10ull + SyncSafe(tag + 6) + ((tag[5] & 0x10) ? 10 : 0);
+        if (length > range.Size()) {
+            break;
+        }
+        range.begin += length;
+    }
+    bool trimmed = true;
+    while (trimmed) {
+        trimmed = false;
+        uint8_t id3v1[3];
+        if (range.Size() >= 128 && source.ReadAt(range.end - 128, id3v1, 3) == 3 &&
+            std::memcmp(id3v1, "TAG", 3) == 0) {
+            range.end -= 128;
+            trimmed = true;
+        }
+        // APEv2 footer: "APETAGEX", version, size (footer and items), count, flags, reserved.
+        uint8_t footer[32];
+        if (range.Size() >= 32 && source.ReadAt(range.end - 32, footer, 32) == 32 &&
+            std::memcmp(footer, "APETAGEX", 8) == 0) {
+            uint64_t length = Le32(footer + 12);
+            if (Le32(footer + 20) & 0x80000000u) {
+                length += 32;  // a header precedes the items
+            }
+            if (length >= 32 && length <= range.Size()) {
+                range.end -= length;
+                trimmed = true;
+            }
+        }
+    }
+    return range;
+}
+
+ByteRange Mp3AudioRange(const uint8_t* data, std::size_t size) {
+    CMemoryBytes memory(data, size);
+    return Mp3AudioRange(memory);
+}
+
+CMadInput::CMadInput(IByteSource& source, ByteRange range, std::size_t chunkBytes)
+    : source_(source), range_(range), chunk_(std::max<std::size_t>(chunkBytes, 1)),
+      next_(range.begin) {
+    range_.end = std::min(range_.end, source.Size());
+    range_.begin = std::min(range_.begin, range_.end);
+    next_ = range_.begin;
+    bufferOffset_ = next_;
+}
+
+std::size_t CMadInput::Unused(const mad_stream* stream) const {
+    if (buffer_.empty() || stream->buffer != buffer_.data() || !stream->next_frame ||
+        stream->next_frame >= stream->bufend) {
+        return 0;
+    }
+    return static_cast<std::size_t>(stream->bufend - stream->next_frame);
+}
+
+uint64_t CMadInput::OffsetOf(const unsigned char* p) const {
+    return bufferOffset_ + static_cast<uint64_t>(p - buffer_.data());
+}
+
+bool CMadInput::Feed(mad_stream* stream) {
+    if (guarded_) {
+        return false;
+    }
+    if (buffer_.empty()) {
+        buffer_.resize(kMaxKept + chunk_ + MAD_BUFFER_GUARD);
+    }
+    std::size_t keep = Unused(stream);
+    // What libmad leaves over is the start of one frame; more is no frame and is dropped, so
+    // that the buffer never grows.
+    if (keep > kMaxKept) {
+        keep = 0;
+    }
+    if (keep > 0) {
+        bufferOffset_ = OffsetOf(stream->next_frame);
+        std::memmove(buffer_.data(), stream->next_frame, keep);
+    } else {
+        bufferOffset_ = next_;
+    }
+    const auto want =
+        static_cast<std::size_t>(std::min<uint64_t>(chunk_, range_.end - next_));
+    const std::size_t got = want > 0 ? source_.ReadAt(next_, buffer_.data() + keep, want) : 0;
+    next_ += got;
+    if (got < want) {
+        range_.end = next_;  // the file ended early (it shrank since it was opened)
+    }
+    std::size_t length = keep + got;
+    if (next_ >= range_.end) {
+        guarded_ = true;
+        if (length == 0) {
+            return false;
+        }
+        std::memset(buffer_.data() + length, 0, MAD_BUFFER_GUARD);
+        length += MAD_BUFFER_GUARD;
+    }
+    mad_stream_buffer(stream, buffer_.data(), length);
+    return true;
+}
+
+bool CMadInput::MoreFramesFollow(const mad_stream* stream) {
+    std::vector<uint8_t> probe;
+    if (stream->next_frame && stream->next_frame < stream->bufend) {
+        probe.assign(stream->next_frame, stream->bufend);
+    }
+    const auto more =
+        static_cast<std::size_t>(std::min<uint64_t>(chunk_, range_.end - next_));
+    const std::size_t at = probe.size();
+    probe.resize(at + more + MAD_BUFFER_GUARD, 0);
+    const std::size_t got = more > 0 ? source_.ReadAt(next_, probe.data() + at, more) : 0;
+    probe.resize(at + got + MAD_BUFFER_GUARD);
+    return HasHeaderIn(probe.data(), probe.size());
 }
 
 }  // namespace qv7

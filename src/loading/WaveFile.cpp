@@ -1,6 +1,7 @@
 #include "loading/WaveFile.h"
 
 #include "common/Log.h"
+#include "common/RegularFile.h"
 #include "loading/WavParser.h"
 
 #include <QFileInfo>
@@ -35,26 +36,29 @@ bool CWaveFile::Open(const QString& path, WaveFormat* format) {
         valid_ = true;
         return true;
     }
-    if (!file_.OpenRead(path)) {
-        VQ_LOG("cannot open %s: %s", qUtf8Printable(path), file_.Error().c_str());
+    // An existing file is read, never mapped: it may be the user's, and a mapped file that
+    // shrinks raises SIGBUS. Only a regular file, and a bounded one, is read.
+    QString reason;
+    if (!ReadRegularFile(path, static_cast<int64_t>(kMaxReadBytes), &bytes_, &reason)) {
+        VQ_LOG("cannot open %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
         return false;
     }
-    if (file_.Size() == 0) {
+    if (bytes_.isEmpty()) {
         VQ_LOG("%s is empty", qUtf8Printable(path));
-        file_.Close();
         return false;
     }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes_.constData());
     WavLayout layout;
-    const WavError error = ParseWavImage(file_.Data(), file_.Size(), &layout);
+    const WavError error = ParseWavImage(data, static_cast<std::size_t>(bytes_.size()), &layout);
     if (error != WavError::None) {
         VQ_LOG("%s refused: %s", qUtf8Printable(path), WavErrorText(error));
-        file_.Close();
+        bytes_.clear();
         return false;
     }
     format_ = layout.format;
     dataOffset_ = layout.dataOffset;
     dataSize_ = layout.dataSize;
-    samples_ = file_.Data() + layout.dataOffset;
+    samples_ = data + layout.dataOffset;
     valid_ = true;
     if (format) {
         *format = format_;
@@ -76,9 +80,8 @@ void CWaveFile::Close() {
     if (writeCursor_) {
         WriteWavHeader(file_.WritableData(), format_, dataSize_);
         file_.Close(dataOffset_ + dataSize_);
-    } else {
-        file_.Close();
     }
+    bytes_.clear();
     samples_ = nullptr;
     writeCursor_ = nullptr;
     format_ = WaveFormat{};

@@ -1,7 +1,7 @@
-// A WAV file opened through a memory mapping.
+// A WAV file: an existing one read into memory, a new one written through a memory mapping.
 //
-// Opening an existing file only reads it: the file is mapped read-only and never changed, and a
-// path that does not exist is not created. A new WAV file is written only when Open is given a
+// Opening an existing file only reads it, whole (it must be a regular file of at most
+// kMaxReadBytes): the file is never changed, and a path that does not exist is not created. A new WAV file is written only when Open is given a
 // format and the path is new or empty: the header is written at once and the samples appended
 // with Write; Close then fixes the header's sizes and cuts the file to the written length.
 // Not thread-safe; closed by Close or the destructor.
@@ -10,6 +10,7 @@
 #include "loading/MappedFile.h"
 #include "loading/WaveFormat.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -21,6 +22,8 @@ class CWaveFile {
 public:
     // Room for the samples of a file that this object creates.
     static constexpr std::size_t kCreateCapacity = 10 * 1024 * 1024;
+    // Largest existing file that is read.
+    static constexpr std::size_t kMaxReadBytes = 256 * 1024 * 1024;
 
     CWaveFile() = default;
     virtual ~CWaveFile();
@@ -46,7 +49,8 @@ public:
     std::size_t DataOffset() const { return dataOffset_; }
 
 private:
-    CMappedFile file_;
+    CMappedFile file_;  // a file this object creates
+    QByteArray bytes_;  // an existing file, read
     const uint8_t* samples_ = nullptr;
     uint8_t* writeCursor_ = nullptr;
     WaveFormat format_;

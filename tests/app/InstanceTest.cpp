@@ -13,9 +13,11 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -141,6 +143,61 @@ TEST_F(InstanceTest, LockOfAKilledInstanceDoesNotBlockTheNextStart) {
     EXPECT_TRUE(next.WaitForLog("asked to show the main window"));
     next.Signal(SIGTERM);
     EXPECT_EQ(next.Finish(), 0);
+}
+
+// Changes with every write that replaces or rewrites the file.
+std::pair<ino_t, int64_t> Stamp(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {0, 0};
+    }
+    return {st.st_ino, static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+TEST_F(InstanceTest, AStartWithTheHotkeysOnLeavesTheSettingsFileAsItIs) {
+    ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    const QString settings = DataFolder() + "/qv2enconfig.ini";
+    const QByteArray text = qv7test::Utf16File(qv7test::FirstRunSettingsText());
+    ASSERT_TRUE(text.contains(qv7test::Utf16File("EnableHotKey=1").mid(2)));
+    ASSERT_TRUE(qv7test::WriteAll(settings, text));
+    const auto before = Stamp(settings);
+    Program program(env_);
+    ASSERT_TRUE(program.WaitForLog("main window")) << qPrintable(program.Log());
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Finish(), 0);
+    EXPECT_EQ(Stamp(settings), before) << "nothing changed, so nothing was written";
+}
+
+TEST_F(InstanceTest, ASettingsPathThatIsNoFileIsNeitherWaitedOnNorReplaced) {
+    ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    const QString settings = DataFolder() + "/qv2enconfig.ini";
+    // A device node of the test's own when it may make one, so that a save replacing it would
+    // harm nothing; else the machine's, which the test's user cannot replace.
+    const QString node = dir_.path() + "/zero";
+    const bool ownNode =
+        ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    const QString device = ownNode ? node : QStringLiteral("/dev/zero");
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        mode_t kind;  // of what the path leads to afterwards
+    } cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0; },
+         S_IFIFO},
+        {"link to a device", [&] { return QFile::link(device, settings); }, S_IFCHR},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(settings);
+        ASSERT_TRUE(c.make()) << c.what;
+        Program program(env_);
+        ASSERT_TRUE(program.WaitForLog("main window")) << c.what << qPrintable(program.Log());
+        EXPECT_TRUE(program.Log().contains("cannot read the settings file")) << c.what;
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Finish(), 0) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind) << c.what;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -71,6 +72,15 @@ std::string Text(const QByteArray& file) {
 ino_t Inode(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Changes with every write that replaces the file (an inode number alone may be reused at once).
+std::pair<ino_t, int64_t> Stamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {0, 0};
+    }
+    return {st.st_ino, static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 class SettingsTest : public ::testing::Test {
@@ -521,6 +531,122 @@ TEST_F(SettingsTest, ThousandCustomEffectsSaveInOneWrite) {
     ASSERT_EQ(again.CustomList().size(), 999u);
     EXPECT_EQ(qv7::EffectName(again.CustomList()[0]), "Effect 1");
     EXPECT_EQ(qv7::EffectName(again.CustomList()[998]), "Effect 999");
+}
+
+TEST_F(SettingsTest, NumberedEntriesAfterGapsStillLoad) {
+    WriteFixture(
+        "[HotKey]\r\n"
+        "count=6\r\n"
+        "0=100E0000610000007F\r\n"  // 3600 -> 97; 1 and 2 are missing
+        "3=110E00006200000081\r\n"  // 3601 -> 98; 4 is missing
+        "5=120E00006300000083\r\n"  // 3602 -> 99
+        "05=130E00006400000085\r\n"  // not the key "5": GetPrivateProfileStruct never reads it
+        "9=140E00006500000087\r\n"   // beyond the count
+        "[DIY]\r\n"
+        "count=4\r\n"
+        "0=" + kClapHex + "\r\n"
+        "3=" + kBellHex + "\r\n"
+        "[DIYPath]\r\n"
+        "0=" + Media("clap.mp3") + "\r\n"
+        "3=" + Media("bell.mp3") + "\r\n");
+    CAppConfig config;
+    config.LoadSettings(folder_, nullptr);
+    EXPECT_EQ(config.hotkeyMap, (qv7::HotKeyMap{{3600, 97}, {3601, 98}, {3602, 99}}));
+    ASSERT_EQ(config.CustomList().size(), 2u);
+    EXPECT_EQ(qv7::EffectPath(config.CustomList()[1]), Media("bell.mp3"));
+}
+
+TEST_F(SettingsTest, SettingTheValuesItHoldsWritesNothing) {
+    WriteFixture(FixtureText());
+    const auto before = Stamp(path_);
+    CAppConfig config;
+    config.LoadSettings(folder_, nullptr);
+    // What a start does with EnableHotKey=1: the switch is set to what was read.
+    config.StoreHotKeysEnabled(1);
+    config.SetVolume(60);
+    EXPECT_TRUE(config.SaveAll());
+    EXPECT_EQ(Stamp(path_), before);
+    EXPECT_EQ(ReadAll(path_), Utf16File(FixtureText()));
+    config.SetVolume(61);
+    EXPECT_NE(Stamp(path_), before);
+}
+
+TEST_F(SettingsTest, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
+    WriteFixture(FixtureText());
+    CAppConfig config;
+    config.LoadSettings(folder_, nullptr);
+    QStringList told;
+    config.SetSaveFailureHandler([&](const QString& reason) { told << reason; });
+    const auto size = static_cast<rlim_t>(ReadAll(path_).size() / 2);
+    {
+        FileSizeLimit full(size);
+        config.SetVolume(10);
+        config.SetVolume(11);
+        config.StoreHotKeysEnabled(0);
+        EXPECT_FALSE(config.SaveAll());
+    }
+    EXPECT_EQ(told.size(), 1);
+    config.SetVolume(12);  // room again: written, and a later failure is news again
+    {
+        FileSizeLimit full(size);
+        config.SetVolume(13);
+    }
+    EXPECT_EQ(told.size(), 2);
+}
+
+TEST_F(SettingsTest, APathThatIsNoFileIsNeitherWaitedOnNorReplaced) {
+    // A device node of our own when we may make one: a save that replaced it would harm nothing.
+    const QString node = folder_ + "/zero";
+    const bool ownNode = ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600,
+                                 makedev(1, 5)) == 0;
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        std::function<bool()> intact;
+    };
+    const auto isFifo = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    const QString device = ownNode ? node : QStringLiteral("/dev/zero");
+    const Case cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path_).constData(), 0600) == 0; },
+         isFifo},
+        {"link to a device", [&] { return QFile::link(device, path_); },
+         [&] {
+             struct stat st {};
+             return QFileInfo(path_).symLinkTarget() == device &&
+                    ::stat(QFile::encodeName(device).constData(), &st) == 0 &&
+                    S_ISCHR(st.st_mode);
+         }},
+        {"link to nothing", [&] { return QFile::link(folder_ + "/gone", path_); },
+         [&] { return QFileInfo(path_).isSymLink() && !QFileInfo::exists(folder_ + "/gone"); }},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path_);
+        ASSERT_TRUE(c.make()) << c.what;
+        ::alarm(30);  // a wait on the FIFO would end the test here
+        CAppConfig config;
+        config.LoadSettings(folder_, nullptr);
+        EXPECT_EQ(config.Volume(), 76) << c.what;
+        EXPECT_FALSE(config.SaveAll()) << c.what;
+        config.SetVolume(5);
+        ::alarm(0);
+        EXPECT_TRUE(c.intact()) << c.what;
+    }
+}
+
+TEST_F(SettingsTest, TemporariesOfKilledSavesGoAtTheNextStart) {
+    WriteFixture(FixtureText());
+    for (const char* name : {"qv2enconfig.ini.Ab3dE9", "qv2enconfig.ini.bak", "qv2enconfig.ini.x1"}) {
+        ASSERT_TRUE(WriteAll(folder_ + "/" + name, "left"));
+    }
+    CAppConfig config;
+    config.LoadSettings(folder_, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(folder_ + "/qv2enconfig.ini.Ab3dE9"));
+    EXPECT_TRUE(QFileInfo::exists(folder_ + "/qv2enconfig.ini.bak"));
+    EXPECT_TRUE(QFileInfo::exists(folder_ + "/qv2enconfig.ini.x1"));
+    EXPECT_EQ(config.Volume(), 60);
 }
 
 }  // namespace

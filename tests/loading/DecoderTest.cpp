@@ -16,6 +16,9 @@
 #include <memory>
 #include <random>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace qv7 {
 namespace {
 
@@ -230,6 +233,27 @@ TEST_F(DecoderTest, InputWithoutFramesReportsFailure) {
         EXPECT_EQ(r.event.success, 0) << qPrintable(path);
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// The peak of this process's resident memory, in KiB.
+long PeakResidentKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(DecoderTest, ALongTailThatIsNoAudioCostsNoMemory) {
+    // A good MP3 followed by 128 MiB of zeros (sparse: nothing is written).
+    const QString padded = Fixture("padded.mp3");
+    ASSERT_TRUE(QFile::copy(tone5_, padded));
+    const qint64 size = QFileInfo(tone5_).size();
+    ASSERT_EQ(::truncate(QFile::encodeName(padded).constData(), size + (128 << 20)), 0);
+    const DecodeResult plain = Decode(tone5_, 15);
+    const long before = PeakResidentKiB();
+    const DecodeResult r = Decode(padded, 15);
+    ASSERT_EQ(r.event.success, 1);
+    EXPECT_TRUE(r.samples == plain.samples);
+    EXPECT_LT(PeakResidentKiB() - before, 32 * 1024) << "KiB more at the peak";
 }
 
 TEST_F(DecoderTest, NoEventReachesAGoneOwnerOrAStoppedRun) {

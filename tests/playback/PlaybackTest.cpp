@@ -1,6 +1,9 @@
 // Effect playback without a sound server: failures and their messages, stream lengths, the
 // progress arithmetic on the wrapping tick.
 #include "common/ModuleInstance.h"
+#include "common/RegularFile.h"
+#include "library/audio/Mp3PcmSource.h"
+#include "library/audio/Mp3Scan.h"
 #include "library/audio/AudioKitPlayer.h"
 #include "library/playback/EffectPlayback.h"
 #include "library/playback/WaveResources.h"
@@ -11,6 +14,8 @@
 #include <QCoreApplication>
 
 #include <cstring>
+
+#include <unistd.h>
 
 namespace qv7 {
 namespace {
@@ -165,6 +170,28 @@ TEST(AudioPlayerTest, StreamLengthIsKnownAtOpen) {
     EXPECT_FALSE(player->OpenMemory(wav.data(), wav.size(), StreamFormat::Mp3));
     EXPECT_EQ(player->StreamLengthMs(), 0u) << "a failed open closes the earlier stream";
     EXPECT_FALSE(player->Play());
+}
+
+TEST(AudioPlayerTest, AnMp3CutShortWhileItPlaysEndsWithoutAFault) {
+    QTemporaryDir dir;
+    const QString path =
+        test::MakeMp3(QDir(dir.path()), "long.mp3", MakePcmFormat(2, 44100, 16), 20, {"-b", "128"});
+    ASSERT_FALSE(path.isEmpty());
+    auto file = std::make_unique<CRegularFile>();
+    ASSERT_TRUE(file->Open(path));
+    Mp3StreamInfo info;
+    ASSERT_TRUE(ScanMp3(*file, &info));
+    CMp3PcmSource source(std::move(file), info);
+    std::vector<int16_t> frames(2 * 44100);
+    ASSERT_EQ(source.ReadStereo(frames.data(), 44100), 44100u);
+    // Another program cuts the file (a mapped file would now raise SIGBUS on the next page).
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 0), 0);
+    std::size_t more = 0;
+    while (std::size_t n = source.ReadStereo(frames.data(), 44100)) {
+        more += n;
+    }
+    // A chunk is about 4 s of this stream.
+    EXPECT_LT(more, 6u * 44100) << "what was read ahead plays, then the stream ends";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -266,6 +268,29 @@ TEST_F(LoadPrepareTest, BadInputEndsWithOneLineAndTouchesNothing) {
     }
     EXPECT_EQ(test::FileBytes(text), QByteArray(2000, 'a'));
     EXPECT_EQ(CardSeconds(test::FileBytes(wav8_)), -1) << "the input was replaced";
+}
+
+TEST_F(LoadPrepareTest, SettingsThatAreNoFileAreNeitherWaitedOnNorRead) {
+    const QString folder = root_.filePath("data/BriveloQv7");
+    const QString settings = folder + "/qv2enconfig.ini";
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0; }},
+        {"link to a device", [&] { return QFile::link("/dev/zero", settings); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(c.make()) << c.what;
+        // The settings give way to the first-run volume; then the system volume is asked for.
+        const test::ToolRun run = Run({"load", "A", "zcr_ccyx"});
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_TRUE(run.err.contains("the system volume cannot be read"))
+            << c.what << ": " << run.err.constData();
+        EXPECT_FALSE(QFileInfo(settings).isFile()) << c.what;
+        ASSERT_TRUE(QDir(root_.filePath("data")).removeRecursively());
+    }
 }
 
 }  // namespace

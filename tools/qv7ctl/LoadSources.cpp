@@ -1,6 +1,7 @@
 #include "LoadSources.h"
 
 #include "common/Log.h"
+#include "common/RegularFile.h"
 #include "common/UserFolders.h"
 #include "library/AppConfig.h"
 #include "library/playback/WaveResources.h"
@@ -24,17 +25,18 @@ std::optional<std::span<const uint8_t>> FindEffect(const QString& name) {
 std::optional<int> SettingsVolume(QString* why) {
     const QString folder = qv7::DataFolderPath();
     const QString path = folder + QLatin1Char('/') + QLatin1String(qv7::kSettingsFileName);
-    QFile file(path);
-    if (folder.isEmpty() || !QFileInfo::exists(path)) {
+    if (folder.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())) {
         return qv7::kDefaultVolume;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // As the program reads it: a regular file only (never a FIFO or a device), of bounded size.
+    QByteArray settings;
+    if (QString reason;
+        !qv7::ReadRegularFile(path, qv7::CProfileFile::kMaxFileBytes, &settings, &reason)) {
         // The program reads nothing from such a file either and keeps the first-run volume.
         VQ_LOG("cannot read %s (%s): the volume is %d", qUtf8Printable(path),
-               qUtf8Printable(file.errorString()), qv7::kDefaultVolume);
+               qUtf8Printable(reason), qv7::kDefaultVolume);
         return qv7::kDefaultVolume;
     }
-    const QByteArray settings = file.readAll();
     QTemporaryDir copyFolder;
     QFile copy(copyFolder.filePath(QLatin1String(qv7::kSettingsFileName)));
     if (!copyFolder.isValid() || !copy.open(QIODevice::WriteOnly) ||

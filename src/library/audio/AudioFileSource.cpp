@@ -1,9 +1,10 @@
 #include "library/audio/AudioFileSource.h"
 
+#include "common/RegularFile.h"
+
 #include "library/audio/Mp3PcmSource.h"
 #include "library/audio/Mp3Scan.h"
 #include "library/audio/SndfilePcmSource.h"
-#include "loading/MappedFile.h"
 #include "loading/SndfileInput.h"
 
 namespace qv7 {
@@ -27,18 +28,17 @@ std::unique_ptr<IPcmSource> OpenAudioFileSource(const QString& path, QString* er
         case SndfileOpen::Mpeg:
             break;
     }
-    auto mapping = std::make_unique<CMappedFile>();
-    if (!mapping->OpenRead(path)) {
-        return fail(QStringLiteral("cannot open %1: %2")
-                        .arg(path, QString::fromLocal8Bit(mapping->Error().c_str())));
+    // Read through a descriptor a chunk at a time while it plays, never mapped: a file cut short
+    // meanwhile ends the stream early instead of raising SIGBUS.
+    auto file = std::make_unique<CRegularFile>();
+    if (!file->Open(path)) {
+        return fail(QStringLiteral("cannot open %1: %2").arg(path, file->Error()));
     }
-    const uint8_t* data = mapping->Data();
-    const std::size_t size = mapping->Size();
     Mp3StreamInfo info;
-    if (!ScanMp3(data, size, &info)) {
+    if (!ScanMp3(*file, &info)) {
         return fail(QStringLiteral("%1 holds no audio that can be read").arg(path));
     }
-    return std::make_unique<CMp3PcmSource>(data, size, info, std::move(mapping));
+    return std::make_unique<CMp3PcmSource>(std::move(file), info);
 }
 
 }  // namespace qv7

@@ -182,7 +182,7 @@ bool CAudioKitPlayer::OpenMemory(const uint8_t* data, std::size_t size, StreamFo
         VQ_LOG("no MP3 frame in the image");
         return false;
     }
-    return Install(std::make_unique<CMp3PcmSource>(data, size, info));
+    return Install(std::make_unique<CMp3PcmSource>(std::make_unique<CMemoryBytes>(data, size), info));
 }
 
 bool CAudioKitPlayer::OpenFile(const QString& path) {

@@ -7,9 +7,8 @@
 
 namespace qv7 {
 
-CMp3PcmSource::CMp3PcmSource(const uint8_t* data, std::size_t size, const Mp3StreamInfo& info,
-                             std::unique_ptr<CMappedFile> mapping)
-    : mapping_(std::move(mapping)), data_(data), range_(Mp3AudioRange(data, size)), info_(info) {
+CMp3PcmSource::CMp3PcmSource(std::unique_ptr<IByteSource> bytes, const Mp3StreamInfo& info)
+    : bytes_(std::move(bytes)), range_(Mp3AudioRange(*bytes_)), info_(info) {
     mad_stream_init(&stream_);
     mad_frame_init(&frame_);
     mad_synth_init(&synth_);
@@ -33,7 +32,7 @@ void CMp3PcmSource::Rewind() {
     mad_stream_init(&stream_);
     mad_synth_mute(&synth_);
     mad_frame_mute(&frame_);
-    input_.emplace(data_ + range_.begin, range_.Size());
+    input_.emplace(*bytes_, range_);
     ended_ = !input_->Feed(&stream_);
     pending_ = 0;
 }

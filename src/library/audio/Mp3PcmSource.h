@@ -3,7 +3,7 @@
 
 #include "library/audio/Mp3Scan.h"
 #include "library/audio/PcmSource.h"
-#include "loading/MappedFile.h"
+#include "common/ByteSource.h"
 #include "loading/Mp3Input.h"
 
 #include <mad.h>
@@ -15,10 +15,10 @@ namespace qv7 {
 
 class CMp3PcmSource : public IPcmSource {
 public:
-    // `data` stays valid for the life of the source; `mapping`, when given, holds it. `info` is
-    // what ScanMp3 found in it. Frames of another sample rate than the first are skipped.
-    CMp3PcmSource(const uint8_t* data, std::size_t size, const Mp3StreamInfo& info,
-                  std::unique_ptr<CMappedFile> mapping = nullptr);
+    // Decodes `bytes` (read a chunk at a time while it plays: a file that shrinks meanwhile ends
+    // the stream early). `info` is what ScanMp3 found in it. Frames of another sample rate than
+    // the first are skipped.
+    CMp3PcmSource(std::unique_ptr<IByteSource> bytes, const Mp3StreamInfo& info);
     ~CMp3PcmSource() override;
 
     uint32_t SampleRate() const override { return info_.sampleRate; }
@@ -30,8 +30,7 @@ public:
 private:
     bool DecodeNextFrame();
 
-    std::unique_ptr<CMappedFile> mapping_;
-    const uint8_t* data_;
+    std::unique_ptr<IByteSource> bytes_;
     ByteRange range_;
     Mp3StreamInfo info_;
     std::optional<CMadInput> input_;

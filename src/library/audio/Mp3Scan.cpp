@@ -19,7 +19,7 @@ uint32_t Be32(const uint8_t* p) {
 
 class HeaderWalker {
 public:
-    HeaderWalker(const uint8_t* data, std::size_t size) : input_(data, size) {
+    HeaderWalker(IByteSource& source, ByteRange range) : input_(source, range) {
         mad_stream_init(&stream_);
         mad_header_init(&header_);
         fed_ = input_.Feed(&stream_);
@@ -46,6 +46,8 @@ public:
 
     const mad_header& Header() const { return header_; }
     const mad_stream& Stream() const { return stream_; }
+    // Where the frame Next() found starts in the source.
+    uint64_t FrameOffset() const { return input_.OffsetOf(stream_.this_frame); }
 
 private:
     CMadInput input_;
@@ -82,9 +84,9 @@ uint32_t SummaryFrameCount(const mad_header& header, const uint8_t* frame, const
 
 }  // namespace
 
-bool ScanMp3(const uint8_t* data, std::size_t size, Mp3StreamInfo* info) {
-    const ByteRange range = Mp3AudioRange(data, size);
-    HeaderWalker walker(data + range.begin, range.Size());
+bool ScanMp3(IByteSource& source, Mp3StreamInfo* info) {
+    const ByteRange range = Mp3AudioRange(source);
+    HeaderWalker walker(source, range);
     if (!walker.Next()) {
         return false;
     }
@@ -93,28 +95,32 @@ bool ScanMp3(const uint8_t* data, std::size_t size, Mp3StreamInfo* info) {
     const uint64_t samplesPerFrame = 32ull * MAD_NSBSAMPLES(&first);
     info->sampleRate = rate;
     info->channels = MAD_NCHANNELS(&first);
-    const uint8_t* firstFrame = walker.Stream().this_frame;
 
-    const uint32_t summarized = SummaryFrameCount(first, firstFrame, walker.Stream().next_frame);
+    const uint32_t summarized =
+        SummaryFrameCount(first, walker.Stream().this_frame, walker.Stream().next_frame);
     if (summarized > 0) {
         info->lengthMs = summarized * samplesPerFrame * 1000 / rate;
         return true;
     }
-    // The first frame may sit in the copy of the tail; then the stream is short anyway.
-    const bool inRange = firstFrame >= data + range.begin && firstFrame < data + range.end;
+    const uint64_t firstFrame = walker.FrameOffset();
     uint64_t frames = 1;
     bool constant = first.bitrate > 0;
     while (walker.Next()) {
         ++frames;
         constant = constant && walker.Header().bitrate == first.bitrate;
-        if (constant && inRange && frames == kConstantRateFrames) {
-            const uint64_t bytes = static_cast<uint64_t>(data + range.end - firstFrame);
+        if (constant && frames == kConstantRateFrames && firstFrame < range.end) {
+            const uint64_t bytes = range.end - firstFrame;
             info->lengthMs = bytes * 8 * 1000 / first.bitrate;
             return true;
         }
     }
     info->lengthMs = frames * samplesPerFrame * 1000 / rate;
     return true;
+}
+
+bool ScanMp3(const uint8_t* data, std::size_t size, Mp3StreamInfo* info) {
+    CMemoryBytes memory(data, size);
+    return ScanMp3(memory, info);
 }
 
 }  // namespace qv7

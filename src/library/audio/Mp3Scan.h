@@ -1,6 +1,8 @@
 // What an MP3 stream holds, found without decoding it.
 #pragma once
 
+#include "common/ByteSource.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +18,7 @@ struct Mp3StreamInfo {
 // VBRI frame when the encoder wrote one, from the byte count when the first frames share one
 // bit rate, else by walking every frame header. Reads only headers, so opening a long file stays
 // cheap. False when no frame is found (not MP3).
+bool ScanMp3(IByteSource& source, Mp3StreamInfo* info);
 bool ScanMp3(const uint8_t* data, std::size_t size, Mp3StreamInfo* info);
 
 }  // namespace qv7

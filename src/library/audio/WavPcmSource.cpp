@@ -16,9 +16,8 @@ int16_t SampleAt(const uint8_t* p, uint16_t bits) {
 
 }  // namespace
 
-CWavPcmSource::CWavPcmSource(const uint8_t* data, const WavLayout& layout,
-                             std::unique_ptr<CMappedFile> mapping)
-    : mapping_(std::move(mapping)),
+CWavPcmSource::CWavPcmSource(const uint8_t* data, const WavLayout& layout, QByteArray owned)
+    : owned_(std::move(owned)),
       samples_(data + layout.dataOffset),
       layout_(layout),
       frameCount_(layout.dataSize / layout.format.blockAlign) {}

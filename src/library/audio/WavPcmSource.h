@@ -2,19 +2,17 @@
 #pragma once
 
 #include "library/audio/PcmSource.h"
-#include "loading/MappedFile.h"
 #include "loading/WavParser.h"
 
-#include <memory>
+#include <QByteArray>
 
 namespace qv7 {
 
 class CWavPcmSource : public IPcmSource {
 public:
-    // `data` stays valid for the life of the source; `mapping`, when given, holds it and is
-    // released with the source.
-    CWavPcmSource(const uint8_t* data, const WavLayout& layout,
-                  std::unique_ptr<CMappedFile> mapping = nullptr);
+    // `data` stays valid for the life of the source, unless `owned` holds it (then it points into
+    // `owned`, which the source keeps).
+    CWavPcmSource(const uint8_t* data, const WavLayout& layout, QByteArray owned = {});
 
     uint32_t SampleRate() const override { return layout_.format.samplesPerSec; }
     uint32_t LengthMs() const override;
@@ -23,7 +21,7 @@ public:
     void Rewind() override { position_ = 0; }
 
 private:
-    std::unique_ptr<CMappedFile> mapping_;
+    QByteArray owned_;
     const uint8_t* samples_;
     WavLayout layout_;
     std::size_t frameCount_;
