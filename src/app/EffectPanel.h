@@ -31,6 +31,7 @@ public:
         handler_.PlayingEnded();
     }
     void ApplyDeviceSkin(int deviceKind) override { handler_.ApplyDeviceSkin(deviceKind); }
+    void RefreshHotKeyLabels() override { handler_.RefreshHotKeyLabels(); }
 
     CUIEventHandler& Handler() { return handler_; }
 

@@ -4,6 +4,7 @@
 #include "app/PlayingProgress.h"
 #include "app/ToolkitPart.h"
 #include "common/Log.h"
+#include "library/EffectRecord.h"
 #include "library/playback/Tick.h"
 #include "toolkit/Application.h"
 #include "toolkit/Menu.h"
@@ -37,6 +38,21 @@ CMainDlg::CMainDlg(const QString& layoutName, CAppContext& context,
       panel_(std::move(panel)),
       tick_(TickCount) {
     hotkeyService_->SetPressHandler([this](int id) { OnHotKeyPressed(id); });
+    hotkeyService_->SetChangeHandler([this] {
+        if (panel_) {
+            panel_->RefreshHotKeyLabels();
+        }
+    });
+    hotkeyService_->SetDescriptionSource([this](int id) {
+        // The name as the board shows it, for the desktop's list of shortcuts.
+        EffectRecord record{};
+        if (!context_.settings.LookupEffect(id, record)) {
+            return QString();
+        }
+        const QString name = EffectName(record);
+        SApplication* app = SApplication::Instance();
+        return app ? app->Tr(name, QString()) : name;
+    });
     trayRetry_.setInterval(kTrayRetryMs);
     connect(&trayRetry_, &QTimer::timeout, this, [this] {
         if (!IsWindow()) {
@@ -55,6 +71,8 @@ CMainDlg::~CMainDlg() {
     trayIcon_.Destroy();
     // The panel holds the hotkeys; the service's press handler reaches this object.
     hotkeyService_->SetPressHandler(nullptr);
+    hotkeyService_->SetChangeHandler(nullptr);
+    hotkeyService_->SetDescriptionSource(nullptr);
     panel_.reset();
     hotkeys_.reset();
     hotkeyService_.reset();

@@ -37,6 +37,8 @@ public:
     // The window's background for a kind of card ("image_pro_bg" for the card's kind 2, else
     // "image_bg_bg_png"), when the card found changes while the window lives.
     virtual void ApplyDeviceSkin(int deviceKind) = 0;
+    // The desktop bound, refused or rebound hotkeys: the labels under the buttons follow.
+    virtual void RefreshHotKeyLabels() {}
 };
 
 }  // namespace qv7

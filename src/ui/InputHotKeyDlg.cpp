@@ -1,11 +1,12 @@
 #include "ui/InputHotKeyDlg.h"
 
 #include "toolkit/HotKeyCtrl.h"
+#include "ui/TipWnd.h"
 
 namespace qv7 {
 
-SInputHotKeyDlg::SInputHotKeyDlg(uint32_t code)
-    : SOkDialog(QStringLiteral("LAYOUT:XML_HOTKEYDLG")), m_code(code) {}
+SInputHotKeyDlg::SInputHotKeyDlg(uint32_t code, RefusalCheck refusal)
+    : SOkDialog(QStringLiteral("LAYOUT:XML_HOTKEYDLG")), m_code(code), m_refusal(std::move(refusal)) {}
 
 bool SInputHotKeyDlg::OnInitDialog() {
     if (!m_title.isEmpty()) {
@@ -26,8 +27,16 @@ void SInputHotKeyDlg::OnOk() {
         unsigned vk = 0;
         unsigned modifiers = 0;
         m_hotKeyCtrl->GetHotKey(&vk, &modifiers);
+        const uint32_t code = (modifiers << 16) + (vk & 0xffff);
+        const QString refusal = code != 0 && m_refusal ? m_refusal(code) : QString();
+        if (!refusal.isEmpty()) {
+            const QPoint at = m_hotKeyCtrl->mapToGlobal(QPoint(20, 0));
+            ShowTip(at.x(), at.y(), refusal, kHotKeyRefusalTipMs);
+            m_hotKeyCtrl->setFocus();
+            return;
+        }
         m_hotKeyText = m_hotKeyCtrl->HotKeyTextOf();
-        m_code = (modifiers << 16) + (vk & 0xffff);
+        m_code = code;
     }
     EndDialog(kIdOk);
 }

@@ -25,7 +25,8 @@ ItemPosition PlaceItem(const MoodItemLayout& layout, int column) {
 }
 
 QString EffectItemMarkup(const MoodItemLayout& layout, const ItemPosition& pos, int id,
-                         const QString& name, const QString& hotKeyText) {
+                         const QString& name, const QString& hotKeyText, const QString& hotKeyTip,
+                         bool hotKeyDimmed) {
     if (hotKeyText.isEmpty()) {
         return QStringLiteral(
                    "<window pos=\"%1\" layout=\"vbox\" gravity=\"center\">"
@@ -34,16 +35,21 @@ QString EffectItemMarkup(const MoodItemLayout& layout, const ItemPosition& pos, 
             .arg(id)
             .arg(EscapeMarkup(layout.buttonClass), EscapeMarkup(name));
     }
+    const QString tip = hotKeyTip.isEmpty()
+                            ? QString()
+                            : QStringLiteral(" tip=\"%1\"").arg(EscapeMarkup(hotKeyTip));
     return QStringLiteral(
                "<window pos=\"%1\" layout=\"vbox\" gravity=\"center\">"
                "<qv2button id=\"%2\" class=\"%3\" dotted=\"1\">%4</qv2button>"
                // The label carries its colour: the toolkit's default text colour is dark,
                // and the board is drawn dark.
-               "<text extend_top=\"-6\" align=\"center\" size=\"-2,-1\" "
-               "colorText=\"@color/gray\">%5</text></window>")
+               "<text name=\"%6\" extend_top=\"-6\" align=\"center\" size=\"-2,-1\" "
+               "colorText=\"%7\"%8>%5</text></window>")
         .arg(pos.Pos())
         .arg(id)
-        .arg(EscapeMarkup(layout.hotKeyClass), EscapeMarkup(name), EscapeMarkup(hotKeyText));
+        .arg(EscapeMarkup(layout.hotKeyClass), EscapeMarkup(name), EscapeMarkup(hotKeyText),
+             QLatin1String(kHotKeyLabelName),
+             QLatin1String(hotKeyDimmed ? kHotKeyLabelDimmedColor : kHotKeyLabelColor), tip);
 }
 
 QString AddButtonMarkup(const MoodItemLayout& layout, const ItemPosition& pos, int id) {

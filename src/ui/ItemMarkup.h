@@ -29,9 +29,16 @@ struct ItemPosition {
 // (gapX) with the same top. A perRow below 1 counts as 1: one item per row.
 ItemPosition PlaceItem(const MoodItemLayout& layout, int column);
 
-// Markup A (no hotkey text) or B (with the hotkey text under the button).
+// Markup A (no hotkey text) or B (with the hotkey text under the button, in the label named
+// kHotKeyLabelName; dimmed, with `hotKeyTip` on hover, for a hotkey that does not fire).
 QString EffectItemMarkup(const MoodItemLayout& layout, const ItemPosition& pos, int id,
-                         const QString& name, const QString& hotKeyText);
+                         const QString& name, const QString& hotKeyText,
+                         const QString& hotKeyTip = QString(), bool hotKeyDimmed = false);
+
+inline constexpr const char* kHotKeyLabelName = "hotkey_label";
+// The label's colour, as it fires or not.
+inline constexpr const char* kHotKeyLabelColor = "@color/gray";
+inline constexpr const char* kHotKeyLabelDimmedColor = "@color/dimgray";
 // Markup C: the "+" button that adds a custom effect.
 QString AddButtonMarkup(const MoodItemLayout& layout, const ItemPosition& pos, int id);
 // A full-width strip 20 pixels high, under the last item of a page of kSpacerMinItems or more.

@@ -129,6 +129,7 @@ bool CUIEventHandler::OnEvent(SEvent& evt) {
             const bool checked = (changed.newState & kStateChecked) != 0;
             if (sender == kHotKeySwitchId) {
                 m_hotkeys->SetHotKeyEnabled(checked ? 1 : 0);
+                RefreshHotKeyLabels();
                 return true;
             }
             if (sender == kRemoteSwitchId) {
@@ -329,17 +330,23 @@ void CUIEventHandler::SetHotKeyCommand() {
     if (!IsEffectId(id)) {
         return;
     }
-    // Given back while the dialog runs, so that it can capture any key, one in use included.
-    const HotKeysGivenBack givenBack(*m_hotkeys);
-    uint32_t code = 0;
-    if (!m_ui->InputHotKey(m_hotkeys->GetHotKey(id), &code)) {
-        return;
+    {
+        // Given back while the dialog runs, so that it can capture any key, one in use included.
+        const HotKeysGivenBack givenBack(*m_hotkeys);
+        uint32_t code = 0;
+        const auto refusal = [this](uint32_t candidate) {
+            return HotKeyRefusalText(m_hotkeys->RefusalOf(candidate));
+        };
+        if (!m_ui->InputHotKey(m_hotkeys->GetHotKey(id), &code, refusal)) {
+            return;
+        }
+        if (m_hotkeys->IsHotKeyUsed(code, id)) {
+            ShowHotKeyTip(id, QStringLiteral("热键已经被其他特效占用，设置热键失败！"));
+            return;
+        }
+        m_hotkeys->SetHotKey(id, code);
     }
-    if (m_hotkeys->IsHotKeyUsed(code, id)) {
-        ShowHotKeyTip(id, QStringLiteral("热键已经被其他特效占用，设置热键失败！"));
-        return;
-    }
-    m_hotkeys->SetHotKey(id, code);
+    // Once the keys are taken again, so that the labels say how that went.
     RebuildTab(CurrentTab());
 }
 

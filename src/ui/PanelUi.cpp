@@ -35,8 +35,9 @@ bool CPanelUi::InputText(const QString& initial, int maxLength, QString* text) {
     return true;
 }
 
-bool CPanelUi::InputHotKey(uint32_t initial, uint32_t* code) {
-    SInputHotKeyDlg dlg(initial);
+bool CPanelUi::InputHotKey(uint32_t initial, uint32_t* code,
+                           const std::function<QString(uint32_t)>& refusal) {
+    SInputHotKeyDlg dlg(initial, refusal);
     if (dlg.DoModal(nullptr) != kIdOk) {
         return false;
     }

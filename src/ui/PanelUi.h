@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -24,8 +25,10 @@ public:
     virtual void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) = 0;
     // SDlgInput: true with the accepted text after OK, false when cancelled.
     virtual bool InputText(const QString& initial, int maxLength, QString* text) = 0;
-    // SInputHotKeyDlg: true with the chosen code after OK, false when cancelled.
-    virtual bool InputHotKey(uint32_t initial, uint32_t* code) = 0;
+    // SInputHotKeyDlg: true with the chosen code after OK, false when cancelled. `refusal`
+    // says why a code cannot be a hotkey on this desktop (empty: it can).
+    virtual bool InputHotKey(uint32_t initial, uint32_t* code,
+                             const std::function<QString(uint32_t)>& refusal) = 0;
     // The open-file dialog for one existing audio file: true with its full path.
     virtual bool ChooseAudioFile(QWidget* owner, QString* path) = 0;
     // The tip bubble (ShowTip of ui/TipWnd.h).
@@ -41,7 +44,8 @@ class CPanelUi : public IPanelUi {
 public:
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
     bool InputText(const QString& initial, int maxLength, QString* text) override;
-    bool InputHotKey(uint32_t initial, uint32_t* code) override;
+    bool InputHotKey(uint32_t initial, uint32_t* code,
+                     const std::function<QString(uint32_t)>& refusal) override;
     bool ChooseAudioFile(QWidget* owner, QString* path) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
     void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) override;

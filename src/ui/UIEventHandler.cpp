@@ -83,6 +83,13 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
         RestorePlayingProgress();
         if (SWindow* check = m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey"))) {
             check->SetCheck(hotkeys.HotKeysEnabled());
+            if (!hotkeys.Service().IsAvailable()) {
+                // The switch stays usable (the setting moves with the file to a desktop that has
+                // hotkeys) but says that it does nothing here.
+                check->SetToolTipText(hotkeys.Service().UnavailableReason());
+                check->SetAttribute(QStringLiteral("colorText"),
+                                    QString::fromLatin1(kHotKeyLabelDimmedColor));
+            }
         }
         if (SApplication* app = SApplication::Instance()) {
             app->MainLoop().AddMessageFilter(this);
@@ -90,6 +97,8 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
         m_started = true;
         if (hotkeys.HotKeysEnabled()) {
             hotkeys.RegisterAllHotKeys();
+            // The pages were built before: their labels now say which keys were taken.
+            RefreshHotKeyLabels();
         }
     } else {
         VQ_LOG("layout %s has no moodwnd: no effect pages", qUtf8Printable(m_layoutName));
@@ -169,8 +178,10 @@ void CUIEventHandler::FillView(SWindow* view, const std::vector<EffectRecord>& r
     int column = 0;
     int id = firstId;
     for (const EffectRecord& record : records) {
-        const QString markup = EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), id,
-                                                EffectName(record), m_hotkeys->GetHotKeyText(id));
+        const HotKeyLabel label = m_hotkeys->LabelOf(id);
+        const QString markup =
+            EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), id, EffectName(record),
+                             label.text, label.tip, !label.working);
         if (SWindow* item = view->CreateChildren(markup, QStringLiteral("effect item"))) {
             if (SWindow* button = item->FindChildByID(id)) {
                 button->SubscribeEvent(kEvtCtxMenu, [this, id](SEvent& evt) {
@@ -194,6 +205,28 @@ void CUIEventHandler::FillView(SWindow* view, const std::vector<EffectRecord>& r
         view->CreateChildren(SpacerMarkup(), QStringLiteral("page end"));
     }
     view->RequestRelayout();
+}
+
+void CUIEventHandler::RefreshHotKeyLabels() {
+    if (!m_mainWindow || !m_hotkeys) {
+        return;
+    }
+    // In place: a rebuild of the pages would take the playing mark away.
+    for (const auto& [id, code] : Config().hotkeyMap) {
+        SWindow* button = m_mainWindow->FindChildByID(id);
+        auto* item = button ? qobject_cast<SWindow*>(button->parentWidget()) : nullptr;
+        SWindow* label = item ? item->FindChildByName(QLatin1String(kHotKeyLabelName)) : nullptr;
+        if (!label) {
+            continue;
+        }
+        const HotKeyLabel text = m_hotkeys->LabelOf(id);
+        label->SetWindowText(text.text);
+        label->SetToolTipText(text.tip);
+        label->SetAttribute(QStringLiteral("colorText"),
+                            QString::fromLatin1(text.working ? kHotKeyLabelColor
+                                                             : kHotKeyLabelDimmedColor));
+        label->update();
+    }
 }
 
 CQv2Button* CUIEventHandler::PlayingButton() const {

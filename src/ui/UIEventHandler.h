@@ -114,6 +114,8 @@ public:
     // The main window's background for the device kind (2: "image_pro_bg").
     void ApplyDeviceSkin(int deviceKind);
 
+    // Sets the hotkey labels under the buttons again from what the desktop bound.
+    void RefreshHotKeyLabels();
     // Rebuilds the page of tab 0..5 from the catalog; clears the playing mark first.
     void RebuildTab(int tab);
     // As a click on the effect's button; true when the sound started. With `messageLater` a

@@ -125,6 +125,9 @@ TEST_F(GlobalHotKeysTest, KeyHeldByAnotherProgramIsRefusedAndOthersStillWork) {
     ASSERT_EQ(error, nullptr);
 
     EXPECT_FALSE(hotkeys->RegisterHotKey(4200, kModControl | kModShift, kVkA));
+    const qv7::HotKeyBinding refused = hotkeys->BindingOf(4200);
+    EXPECT_EQ(refused.state, qv7::HotKeyBinding::State::kNotBound);
+    EXPECT_TRUE(refused.reason.contains(QStringLiteral("Another program"))) << refused.reason.toStdString();
     ASSERT_TRUE(hotkeys->RegisterHotKey(4201, kModControl, kVkF5));
     SendKeys({"key", "ctrl+F5"});
     EXPECT_EQ(pressed, std::vector<int>{4201});
@@ -134,7 +137,42 @@ TEST_F(GlobalHotKeysTest, KeyHeldByAnotherProgramIsRefusedAndOthersStillWork) {
     xcb_disconnect(other);
 }
 
+TEST_F(GlobalHotKeysTest, KeysBeyondLettersAndFunctionKeysFireAndLockKeysAreRefused) {
+    struct Case {
+        unsigned vk;
+        const char* keysym;
+        bool onEveryKeyboard;  // the media keys depend on the keyboard's layout
+    };
+    const Case cases[] = {
+        {0x91, "Scroll_Lock", true}, {0x5D, "Menu", true},           {0x13, "Pause", true},
+        {0x2C, "Print", true},       {0xAD, "XF86AudioMute", false}, {0xB3, "XF86AudioPlay", false},
+    };
+    int id = 4500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keysym);
+        const qv7::HotKeyRefusal refusal = hotkeys->RefusalOf(kModControl, c.vk);
+        if (!c.onEveryKeyboard && refusal == qv7::HotKeyRefusal::kNoKey) {
+            EXPECT_FALSE(hotkeys->RegisterHotKey(id, kModControl, c.vk));
+            continue;
+        }
+        ASSERT_EQ(refusal, qv7::HotKeyRefusal::kNone);
+        ASSERT_TRUE(hotkeys->RegisterHotKey(id, kModControl, c.vk));
+        EXPECT_EQ(hotkeys->BindingOf(id).state, qv7::HotKeyBinding::State::kBound);
+        pressed.clear();
+        SendKeys({"key", QStringLiteral("ctrl+%1").arg(QLatin1String(c.keysym))});
+        EXPECT_EQ(pressed, std::vector<int>{id});
+        ASSERT_TRUE(hotkeys->UnregisterHotKey(id));
+        ++id;
+    }
+    for (unsigned lock : {0x14u, 0x90u}) {
+        EXPECT_EQ(hotkeys->RefusalOf(0, lock), qv7::HotKeyRefusal::kLockKey);
+        EXPECT_FALSE(hotkeys->RegisterHotKey(4600, 0, lock));
+        EXPECT_EQ(hotkeys->BindingOf(4600).state, qv7::HotKeyBinding::State::kNotBound);
+    }
+}
+
 TEST_F(GlobalHotKeysTest, KeysWithoutEquivalentAreRefused) {
+    EXPECT_EQ(hotkeys->RefusalOf(0, 0xFF), qv7::HotKeyRefusal::kNoKey);
     EXPECT_FALSE(hotkeys->RegisterHotKey(4400, 0, 0xFF));
     EXPECT_FALSE(hotkeys->RegisterHotKey(4401, 0, 0));
 }

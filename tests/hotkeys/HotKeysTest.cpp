@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -30,11 +31,22 @@ public:
         calls.push_back("unregister " + std::to_string(id));
         return !refused.count(id);
     }
-    bool IsAvailable() const override { return true; }
+    bool IsAvailable() const override { return available; }
     void SetPressHandler(PressHandler) override {}
+    qv7::HotKeyBinding BindingOf(int id) const override {
+        const auto it = bindings.find(id);
+        return it == bindings.end() ? qv7::HotKeyBinding{} : it->second;
+    }
+    qv7::HotKeyRefusal RefusalOf(unsigned modifiers, unsigned vk) const override {
+        return modifiers == 0 && vk == 0x14 ? qv7::HotKeyRefusal::kLockKey
+                                           : qv7::HotKeyRefusal::kNone;
+    }
+    QString UnavailableReason() const override { return QStringLiteral("no portal"); }
 
     std::vector<std::string> calls;
     std::set<int> refused;
+    bool available = true;
+    std::map<int, qv7::HotKeyBinding> bindings;
 };
 
 void CaptureLine(const char* line, void* context) {
@@ -136,6 +148,54 @@ TEST_F(HotKeysTest, DefaultHotkeysReadNum1ToNum8) {
         EXPECT_EQ(hotkeys.GetHotKeyText(3600 + i), QStringLiteral("Num %1").arg(i + 1));
     }
     EXPECT_EQ(hotkeys.GetHotKeyText(3608), QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HotKeysTest, LabelsShowWhatTheDesktopBoundOrWhyNot) {
+    using State = qv7::HotKeyBinding::State;
+    const uint32_t ctrlShiftF9 = (6u << 16) | 0x78;
+    struct Case {
+        const char* name;
+        bool available;
+        bool enabled;
+        qv7::HotKeyBinding binding;
+        const char* text;
+        bool working;
+        const char* tipHas;
+    };
+    const Case cases[] = {
+        {"bound as asked", true, true, {State::kBound, {}, {}}, "Ctrl+Shift+F9", true, ""},
+        {"bound by the desktop's name", true, true, {State::kBound, "Meta+F9", {}}, "Meta+F9", true,
+         ""},
+        {"waiting", true, true, {State::kPending, {}, "Waiting"}, "Ctrl+Shift+F9", false, "Waiting"},
+        {"refused", true, true, {State::kNotBound, {}, "another program"}, "not bound", false,
+         "Ctrl+Shift+F9: another program"},
+        {"switched off: the key itself", true, false, {State::kNotBound, {}, {}}, "Ctrl+Shift+F9",
+         true, ""},
+        {"no hotkeys on this desktop", false, false, {State::kBound, {}, {}}, "not bound", false,
+         "no portal"},
+    };
+    config.hotkeyMap = {{3600, ctrlShiftF9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.available = c.available;
+        service.bindings[3600] = c.binding;
+        config.StoreHotKeysEnabled(c.enabled ? 1 : 0);
+        const qv7::HotKeyLabel label = hotkeys.LabelOf(3600);
+        EXPECT_EQ(label.text.toStdString(), c.text);
+        EXPECT_EQ(label.working, c.working);
+        EXPECT_TRUE(label.tip.contains(QString::fromUtf8(c.tipHas))) << label.tip.toStdString();
+    }
+    EXPECT_TRUE(hotkeys.LabelOf(3601).text.isEmpty()) << "no hotkey, no label";
+}
+
+TEST_F(HotKeysTest, RefusalComesFromTheService) {
+    EXPECT_EQ(hotkeys.RefusalOf(0x14), qv7::HotKeyRefusal::kLockKey);
+    EXPECT_EQ(hotkeys.RefusalOf(0x78), qv7::HotKeyRefusal::kNone);
+    EXPECT_EQ(hotkeys.RefusalOf(0), qv7::HotKeyRefusal::kNone) << "no key is always allowed";
 }
 
 }  // namespace

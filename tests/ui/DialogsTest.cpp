@@ -170,6 +170,34 @@ TEST_F(DialogsTest, HotKeyDialogCapturesKeys) {
     }
 }
 
+TEST_F(DialogsTest, HotKeyDialogRefusesAKeyTheDesktopCannotTake) {
+    const uint32_t capsLock = 0x14;
+    const uint32_t f5 = 0x74;
+    std::vector<uint32_t> asked;
+    SInputHotKeyDlg dlg(97, [&](uint32_t code) {
+        asked.push_back(code);
+        return code == capsLock ? QStringLiteral("Caps Lock cannot be a hotkey") : QString();
+    });
+    bool stayedOpen = false;
+    QString tip;
+    const int result = RunModal(dlg, [&] {
+        auto* ctrl = dlg.FindChildByName2<SHotKeyCtrl>(QStringLiteral("txt_hotkey_input"));
+        ASSERT_TRUE(ctrl);
+        QTest::keyClick(ctrl, Qt::Key_CapsLock);
+        ClickButton(dlg, "btnOK");
+        stayedOpen = dlg.IsVisible();
+        tip = CTipWnd::Instance() ? CTipWnd::Instance()->Text() : QString();
+        QTest::keyClick(ctrl, Qt::Key_F5);
+        ClickButton(dlg, "btnOK");
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(tip, QStringLiteral("Caps Lock cannot be a hotkey"));
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(dlg.Code(), f5);
+    EXPECT_EQ(asked, (std::vector<uint32_t>{capsLock, f5}));
+    DestroyTipWindow();
+}
+
 TEST_F(DialogsTest, OneTipReplacedAndGoneByItself) {
     ShowTip(400, 300, QStringLiteral("first"), 10000);
     CTipWnd* tip = CTipWnd::Instance();

@@ -132,6 +132,33 @@ TEST_F(PanelCommandsTest, SetChangeAndCancelHotKeys) {
     EXPECT_TRUE(m_ui.tips.empty());
 }
 
+TEST_F(PanelCommandsTest, KeyTheDesktopCannotTakeIsRefusedAndNotStored) {
+    Open();
+    const QByteArray before = SettingsBytes();
+    m_ui.hotKeyAnswers.push_back(0x14u);  // Caps Lock
+    Choose(3608, kCmdSetHotKey);
+    ASSERT_EQ(m_ui.hotKeyRefusals.size(), 1u);
+    EXPECT_EQ(m_ui.hotKeyRefusals[0], HotKeyRefusalText(HotKeyRefusal::kLockKey));
+    EXPECT_EQ(m_hotkeys->GetHotKey(3608), 0u);
+    EXPECT_EQ(SettingsBytes(), before);
+}
+
+TEST_F(PanelCommandsTest, LabelsFollowWhatTheDesktopBound) {
+    Open();
+    EXPECT_EQ(LabelUnder(3600), QStringLiteral("Num 1"));
+    m_desktop.bindings[3600] = {HotKeyBinding::State::kNotBound, {}, QStringLiteral("taken")};
+    m_desktop.bindings[3601] = {HotKeyBinding::State::kBound, QStringLiteral("Meta+2"), {}};
+    m_handler->RefreshHotKeyLabels();
+    EXPECT_EQ(LabelUnder(3600), QStringLiteral("not bound"));
+    SWindow* label = Control(3600)->GetParentWnd()->GetChildWindows()[1];
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Num 1: taken"));
+    EXPECT_EQ(LabelUnder(3601), QStringLiteral("Meta+2"));
+    EXPECT_EQ(LabelUnder(3602), QStringLiteral("Num 3"));
+    // Switched off, the labels show the keys themselves again.
+    Click(m_host->FindChildByName(QStringLiteral("chk_enable_hotkey")));
+    EXPECT_EQ(LabelUnder(3600), QStringLiteral("Num 1"));
+}
+
 TEST_F(PanelCommandsTest, DeleteHotKey) {
     Open();
     Choose(3600, kCmdDeleteHotKey);

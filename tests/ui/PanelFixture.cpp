@@ -40,11 +40,13 @@ QString SaveScreenshot(const QImage& image, const QString& name) {
 
 bool RecordingHotKeys::RegisterHotKey(int id, unsigned modifiers, unsigned vk) {
     calls << QStringLiteral("register %1 %2 %3").arg(id).arg(modifiers).arg(vk);
+    registered.insert(id);
     return true;
 }
 
 bool RecordingHotKeys::UnregisterHotKey(int id) {
     calls << QStringLiteral("unregister %1").arg(id);
+    registered.erase(id);
     return true;
 }
 
@@ -77,9 +79,16 @@ bool ScriptedUi::InputText(const QString& initial, int maxLength, QString* text)
     return NextAnswer(textAnswers, text);
 }
 
-bool ScriptedUi::InputHotKey(uint32_t initial, uint32_t* code) {
+bool ScriptedUi::InputHotKey(uint32_t initial, uint32_t* code,
+                             const std::function<QString(uint32_t)>& refusal) {
     hotKeyInitials.push_back(initial);
-    return NextAnswer(hotKeyAnswers, code);
+    const bool ok = NextAnswer(hotKeyAnswers, code);
+    // The dialog keeps a refused key from coming back.
+    if (ok && refusal && !refusal(*code).isEmpty()) {
+        hotKeyRefusals.push_back(refusal(*code));
+        return false;
+    }
+    return ok;
 }
 
 bool ScriptedUi::ChooseAudioFile(QWidget*, QString* path) {

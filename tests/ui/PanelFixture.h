@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,7 +54,22 @@ public:
     bool UnregisterHotKey(int id) override;
     bool IsAvailable() const override { return true; }
     void SetPressHandler(PressHandler) override {}
+    // Caps Lock is refused, as the desktops do.
+    HotKeyRefusal RefusalOf(unsigned, unsigned vk) const override {
+        return vk == 0x14 ? HotKeyRefusal::kLockKey : HotKeyRefusal::kNone;
+    }
+    HotKeyBinding BindingOf(int id) const override {
+        const auto it = bindings.find(id);
+        if (it != bindings.end()) {
+            return it->second;
+        }
+        return registered.count(id) ? HotKeyBinding{HotKeyBinding::State::kBound, {}, {}}
+                                    : HotKeyBinding{};
+    }
     QStringList calls;
+    std::set<int> registered;
+    // What the desktop made of a registration; bound while registered when not given.
+    std::map<int, HotKeyBinding> bindings;
 };
 
 // A sound card that is connected or not, and answers nothing.
@@ -98,7 +115,8 @@ public:
 
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
     bool InputText(const QString& initial, int maxLength, QString* text) override;
-    bool InputHotKey(uint32_t initial, uint32_t* code) override;
+    bool InputHotKey(uint32_t initial, uint32_t* code,
+                     const std::function<QString(uint32_t)>& refusal) override;
     bool ChooseAudioFile(QWidget* owner, QString* path) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
     void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) override;
@@ -117,6 +135,7 @@ public:
     std::vector<Tip> tips;
     std::vector<Input> inputs;
     std::vector<uint32_t> hotKeyInitials;
+    std::vector<QString> hotKeyRefusals;
     std::vector<std::vector<MenuItem>> menus;
     std::vector<QPoint> menuPoints;
     int fileDialogs = 0;

@@ -76,4 +76,38 @@ QString CHotKeys::GetHotKeyText(int effectId) const {
     return code == 0 ? QString() : HotKeyText(code);
 }
 
+HotKeyLabel CHotKeys::LabelOf(int effectId) const {
+    const uint32_t code = GetHotKey(effectId);
+    if (code == 0) {
+        return {};
+    }
+    const QString own = HotKeyText(code);
+    const QString notBound = QString::fromLatin1(kHotKeyNotBoundText);
+    if (!service_.IsAvailable()) {
+        return {notBound, false, own + QStringLiteral(": ") + service_.UnavailableReason()};
+    }
+    if (!HotKeysEnabled()) {
+        return {own, true, {}};
+    }
+    const HotKeyBinding binding = service_.BindingOf(effectId);
+    switch (binding.state) {
+        case HotKeyBinding::State::kBound:
+            return {binding.trigger.isEmpty() ? own : binding.trigger, true, {}};
+        case HotKeyBinding::State::kPending:
+            return {own, false, binding.reason};
+        case HotKeyBinding::State::kNotBound:
+            break;
+    }
+    return {notBound, false,
+            own + QStringLiteral(": ") +
+                (binding.reason.isEmpty() ? QStringLiteral("not registered.") : binding.reason)};
+}
+
+HotKeyRefusal CHotKeys::RefusalOf(uint32_t code) const {
+    if (code == 0) {
+        return HotKeyRefusal::kNone;
+    }
+    return service_.RefusalOf(code >> 16, code & 0xFFFF);
+}
+
 }  // namespace qv7

@@ -18,6 +18,16 @@ namespace qv7 {
 inline constexpr int kFirstHotKeyEffectId = 3600;
 inline constexpr int kLastHotKeyEffectId = 6999;
 
+// What the label under an effect's button shows of its hotkey.
+struct HotKeyLabel {
+    QString text;         // empty: the effect has no hotkey
+    bool working = true;  // false: it does not fire now; shown dimmed
+    QString tip;          // why not, on hover
+};
+
+// The label of a hotkey that does not fire.
+inline constexpr const char* kHotKeyNotBoundText = "not bound";
+
 class CHotKeys {
 public:
     // Both outlive this object.
@@ -40,6 +50,12 @@ public:
     bool IsHotKeyUsed(uint32_t code, int effectId) const;
     // The text shown under an effect's button ("Num 1", "Ctrl+Shift+F5"), empty without hotkey.
     QString GetHotKeyText(int effectId) const;
+    // The label under an effect's button: the key as the desktop bound it (its own name for
+    // it where it gives one), or "not bound" with the reason where it does not fire.
+    HotKeyLabel LabelOf(int effectId) const;
+    // Why the desktop's hotkeys cannot take `code` (kNone when they can, and for code 0).
+    HotKeyRefusal RefusalOf(uint32_t code) const;
+    IGlobalHotKeys& Service() const { return service_; }
 
 private:
     CAppConfig& config_;

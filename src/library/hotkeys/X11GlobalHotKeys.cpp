@@ -91,28 +91,52 @@ std::vector<uint16_t> CX11GlobalHotKeys::LockCombinations(bool needsNumLock) con
     return {0, capsLock, numLockMask_, static_cast<uint16_t>(numLockMask_ | capsLock)};
 }
 
+std::vector<uint8_t> CX11GlobalHotKeys::KeycodesOf(unsigned virtualKey) const {
+    std::vector<uint8_t> keycodes;
+    const uint32_t keysym = VirtualKeyToKeysym(virtualKey);
+    if (!keysym || VirtualKeyIsLock(virtualKey)) {
+        return keycodes;
+    }
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
+    for (const xcb_keycode_t* c = codes; c && *c != XCB_NO_SYMBOL; ++c) {
+        keycodes.push_back(*c);
+    }
+    std::free(codes);
+    return keycodes;
+}
+
+HotKeyRefusal CX11GlobalHotKeys::RefusalOf(unsigned, unsigned virtualKey) const {
+    if (VirtualKeyIsLock(virtualKey)) {
+        return HotKeyRefusal::kLockKey;
+    }
+    return KeycodesOf(virtualKey).empty() ? HotKeyRefusal::kNoKey : HotKeyRefusal::kNone;
+}
+
+HotKeyBinding CX11GlobalHotKeys::BindingOf(int id) const {
+    if (grabs_.count(id)) {
+        return {HotKeyBinding::State::kBound, {}, {}};
+    }
+    const auto failed = failed_.find(id);
+    return {HotKeyBinding::State::kNotBound, {},
+            failed == failed_.end() ? QString() : failed->second};
+}
+
 bool CX11GlobalHotKeys::RegisterHotKey(int id, unsigned modifiers, unsigned virtualKey) {
     if (grabs_.count(id)) {
         VQ_LOG("hotkey id %d is already registered", id);
         return false;
     }
-    const uint32_t keysym = VirtualKeyToKeysym(virtualKey);
-    if (!keysym) {
-        VQ_LOG("virtual key 0x%X has no X11 equivalent", virtualKey);
+    const HotKeyRefusal refusal = RefusalOf(modifiers, virtualKey);
+    if (refusal != HotKeyRefusal::kNone) {
+        VQ_LOG("virtual key 0x%X cannot be grabbed: %s", virtualKey,
+               qUtf8Printable(HotKeyRefusalText(refusal)));
+        failed_[id] = HotKeyRefusalText(refusal);
         return false;
     }
-    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, keysym);
     Grab grab;
     grab.modifiers = ToX11Modifiers(modifiers);
     grab.needsNumLock = VirtualKeyNeedsNumLock(virtualKey);
-    for (const xcb_keycode_t* c = codes; c && *c != XCB_NO_SYMBOL; ++c) {
-        grab.keycodes.push_back(*c);
-    }
-    std::free(codes);
-    if (grab.keycodes.empty()) {
-        VQ_LOG("virtual key 0x%X is not on this keyboard", virtualKey);
-        return false;
-    }
+    grab.keycodes = KeycodesOf(virtualKey);
 
     std::vector<xcb_void_cookie_t> cookies;
     for (uint8_t keycode : grab.keycodes) {
@@ -137,8 +161,11 @@ bool CX11GlobalHotKeys::RegisterHotKey(int id, unsigned modifiers, unsigned virt
         xcb_flush(connection_);
         VQ_LOG("cannot grab virtual key 0x%X with modifiers %u: %s", virtualKey, modifiers,
                taken ? "another program holds it" : "the X server refused");
+        failed_[id] = taken ? QStringLiteral("Another program holds this key.")
+                            : QStringLiteral("The X server refused this key.");
         return false;
     }
+    failed_.erase(id);
     grabs_[id] = std::move(grab);
     return true;
 }
@@ -152,6 +179,7 @@ void CX11GlobalHotKeys::Ungrab(const Grab& grab) {
 }
 
 bool CX11GlobalHotKeys::UnregisterHotKey(int id) {
+    failed_.erase(id);
     const auto it = grabs_.find(id);
     if (it == grabs_.end()) {
         return false;

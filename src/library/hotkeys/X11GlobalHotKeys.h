@@ -23,6 +23,9 @@ public:
     bool UnregisterHotKey(int id) override;
     bool IsAvailable() const override { return true; }
     void SetPressHandler(PressHandler handler) override { handler_ = std::move(handler); }
+    HotKeyRefusal RefusalOf(unsigned modifiers, unsigned virtualKey) const override;
+    HotKeyBinding BindingOf(int id) const override;
+    const char* BackendName() const override { return "x11"; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -36,6 +39,8 @@ private:
     // The lock-key states a grab must cover so that Caps Lock or Num Lock do not disable it.
     std::vector<uint16_t> LockCombinations(bool needsNumLock) const;
     void Ungrab(const Grab& grab);
+    // The keycodes that give the key's keysym on this keyboard; none for a lock key.
+    std::vector<uint8_t> KeycodesOf(unsigned virtualKey) const;
     uint16_t FindNumLockMask();
 
     xcb_connection_t* connection_;
@@ -43,6 +48,8 @@ private:
     _XCBKeySymbols* symbols_;
     uint16_t numLockMask_;
     std::map<int, Grab> grabs_;
+    // Registrations that failed, with the reason, until they are unregistered.
+    std::map<int, QString> failed_;
     PressHandler handler_;
 };
 
