@@ -1,49 +1,15 @@
-// Saving and loading a settings file that holds 1000 custom effects (the most that have an id).
+// Saving and loading a settings file that holds 1000 custom effects (the most that have an id),
+// and one rename in a list of 10,000.
+#include "LargeSettings.h"
 #include "library/AppConfig.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
-// A data folder whose settings file lists `count` custom effects, each with an existing file.
-class LargeSettings {
-public:
-    explicit LargeSettings(int count) {
-        QString diy = QString("[DIY]\r\ncount=%1\r\n").arg(count);
-        QString paths = "[DIYPath]\r\n";
-        for (int i = 0; i < count; ++i) {
-            const QString media = dir_.path() + QString("/Music/effect number %1.mp3").arg(i);
-            if (i == 0) {
-                QDir().mkpath(dir_.path() + "/Music");
-            }
-            QFile(media).open(QIODevice::WriteOnly);
-            qv7::EffectRecord record =
-                qv7::MakeEffectRecord(qv7::kEffectCustom, QString("Effect %1").arg(i), media);
-            uint8_t bytes[54] = {1};
-            for (int u = 0; u < qv7::kEffectNameUnits; ++u) {
-                bytes[4 + 2 * u] = static_cast<uint8_t>(record.name[u] & 0xFF);
-                bytes[5 + 2 * u] = static_cast<uint8_t>(record.name[u] >> 8);
-            }
-            diy += QString::number(i) + "=" + qv7::CProfileFile::EncodeStruct(bytes, 54) + "\r\n";
-            paths += QString::number(i) + "=" + media + "\r\n";
-        }
-        QFile file(dir_.path() + "/qv2enconfig.ini");
-        file.open(QIODevice::WriteOnly);
-        QByteArray bytes("\xFF\xFE", 2);
-        const QString text = diy + paths + "[Config]\r\nVolume=76\r\n";
-        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        file.write(bytes);
-    }
-    QString Folder() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-};
+using qv7bench::LargeSettings;
 
 void BM_SaveAll1000(benchmark::State& state) {
     LargeSettings settings(1000);
@@ -76,6 +42,19 @@ void BM_SetVolume1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetVolume1000)->Unit(benchmark::kMillisecond);
+
+// What a rename in the custom tab costs the settings: the list rewritten, the file put on disk.
+void BM_RenameOne10000(benchmark::State& state) {
+    LargeSettings settings(10000);
+    qv7::CAppConfig config;
+    config.LoadSettings(settings.Folder(), nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        config.RenameCustomEffect(5000, QStringLiteral("Renamed %1").arg(round++));
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(config.SettingsPath()).size());
+}
+BENCHMARK(BM_RenameOne10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -138,10 +138,15 @@ void SScrollView::UpdateChildrenPosition() {
 }
 
 void SScrollView::PlaceChildren() {
+    // Only the children that show are shown: a page of thousands costs what its visible rows
+    // cost to show and paint, since Qt looks at every shown sibling for each one it paints.
     const QPoint shift = GetClientRect().topLeft() - m_origin;
+    const QRect visible = VisibleRect();
     for (const auto& [child, r] : m_placed) {
         if (child && child->TakesRoom()) {
-            child->setGeometry(r.translated(shift));
+            const QRect placed = r.translated(shift);
+            child->setGeometry(placed);
+            child->SetOutOfView(!placed.intersects(visible));
         }
     }
 }

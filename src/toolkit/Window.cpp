@@ -418,11 +418,29 @@ void SWindow::EnableWindow(bool enable) {
 }
 
 void SWindow::SetVisible(bool visible) {
+    // The program's own choice wins over the view's: a child it hides stays hidden in view.
+    m_outOfView = false;
     setVisible(visible);
     if (!m_displayWhenHidden) {
         if (SWindow* parent = GetParentWnd()) {
             parent->RequestRelayout();
         }
+    }
+}
+
+void SWindow::SetOutOfView(bool outOfView) {
+    if (outOfView == m_outOfView) {
+        return;
+    }
+    if (outOfView) {
+        if (isHidden()) {
+            return;  // hidden by the program: not the view's to show again
+        }
+        m_outOfView = true;
+        hide();
+    } else {
+        m_outOfView = false;
+        show();
     }
 }
 
@@ -625,6 +643,17 @@ QList<SWindow*> SWindow::GetChildWindows() const {
     return out;
 }
 
+SWindow* SWindow::ChildWindowAt(int index) const {
+    for (QObject* o : children()) {
+        if (auto* w = qobject_cast<SWindow*>(o)) {
+            if (index-- == 0) {
+                return w;
+            }
+        }
+    }
+    return nullptr;
+}
+
 SWindow* SWindow::FindChild(const std::function<bool(const SWindow*)>& match, int depth) const {
     if (depth == 0) {
         return nullptr;
@@ -663,10 +692,12 @@ void SWindow::InsertChild(SWindow* child, int index) {
     if (!child || child == this) {
         return;
     }
-    const QList<SWindow*> before = GetChildWindows();
+    // Appending is the common case (a page of thousands of items is built one by one): it must
+    // not look at the children already there. Only an insertion before a given child searches.
+    SWindow* next = index >= 0 ? ChildWindowAt(index) : nullptr;
     child->setParent(this);
-    if (index >= 0 && index < before.size()) {
-        child->stackUnder(before[index]);
+    if (next) {
+        child->stackUnder(next);
     }
     if (!(child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->isHidden())) {
         child->show();

@@ -124,7 +124,12 @@ public:
     void EnableWindow(bool enable);
     // Shows or hides, and lays the parent out again when this control takes no room hidden.
     void SetVisible(bool visible);
-    bool TakesRoom() const { return !isHidden() || m_displayWhenHidden; }
+    // A child that a scroll view keeps hidden while it lies outside what the view shows still
+    // takes its room.
+    bool TakesRoom() const { return !isHidden() || m_displayWhenHidden || m_outOfView; }
+    // Hidden by the parent's view only, not by the program: shown again when scrolled into view.
+    bool IsOutOfView() const { return m_outOfView; }
+    void SetOutOfView(bool outOfView);
 
     // ---- text
     // `raw` is the text as written; it is shown translated through TrContext().
@@ -166,6 +171,8 @@ public:
     // ---- tree
     SWindow* GetParentWnd() const;
     QList<SWindow*> GetChildWindows() const;
+    // The child window at `index` in child order, or null.
+    SWindow* ChildWindowAt(int index) const;
     SWindow* FindChildByName(const QString& name, int depth = -1) const;
     SWindow* FindChildByID(int id, int depth = -1) const;
     template <class T>
@@ -179,7 +186,8 @@ public:
     // The first child (breadth first, at most `depth` levels down, -1: all) that `match` accepts.
     SWindow* FindChild(const std::function<bool(const SWindow*)>& match, int depth = -1) const;
     SHostWnd* GetHostWnd() const;
-    // Inserts `child` (taking ownership) at `index` (-1: last).
+    // Inserts `child` (taking ownership) at `index` (-1: last). Appending takes constant time,
+    // whatever the number of children; an index finds its place in child order.
     void InsertChild(SWindow* child, int index = -1);
     // Destroys one child (and its children) now.
     void DestroyChild(SWindow* child);
@@ -266,6 +274,7 @@ private:
     int m_interval = 0;
     QSize m_laidOutSize{-1, -1};
     bool m_relayoutQueued = false;
+    bool m_outOfView = false;
     QString m_attrError;
     QHash<QString, QString> m_userAttrs;
     SEventSet m_events;

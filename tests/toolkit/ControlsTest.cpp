@@ -172,6 +172,43 @@ TEST_F(ControlsTest, ScrollViewGrowsWithItsContentAndScrolls) {
     EXPECT_EQ(view->GetViewOrigin(), QPoint(0, 0));
 }
 
+TEST_F(ControlsTest, ScrollViewShowsOnlyTheChildrenInView) {
+    // Rows of 40 in a view of 100: the rows that reach into it show, the rest wait hidden,
+    // keeping their place. "kept" is hidden by the program and stays hidden when it comes into
+    // view, until the program shows it.
+    auto* view = Make<SScrollView>(R"(<scrollview pos="0,0" size="200,100" scrollSpeed="40">
+        <window name="r0" pos="0,0" size="50,40"/><window name="r1" pos="0,[0" size="50,40"/>
+        <window name="r2" pos="0,[0" size="50,40"/><window name="r3" pos="0,[0" size="50,40"/>
+        <window name="kept" pos="0,[0" size="50,40" display="0"/>
+        <window name="r5" pos="0,[0" size="50,40"/></scrollview>)");
+    ASSERT_NE(view, nullptr);
+    SWindow* kept = view->FindChildByName(QStringLiteral("kept"));
+    ASSERT_NE(kept, nullptr);
+    kept->SetVisible(false);
+    view->UpdateChildrenPosition();
+    const auto shown = [view] {
+        QStringList names;
+        for (SWindow* c : view->GetChildWindows()) {
+            if (!c->isHidden()) {
+                names << c->GetName();
+            }
+        }
+        return names.join(u' ');
+    };
+    EXPECT_EQ(shown(), QStringLiteral("r0 r1 r2"));
+    EXPECT_EQ(view->GetViewSize().height(), 200);  // the hidden display="0" row takes no room
+    SWindow* r5 = view->FindChildByName(QStringLiteral("r5"));
+    EXPECT_EQ(r5->geometry(), QRect(0, 160, 50, 40));  // placed while out of view
+    EXPECT_TRUE(r5->TakesRoom());
+    view->SetViewOrigin(QPoint(0, 100));
+    EXPECT_EQ(shown(), QStringLiteral("r2 r3 r5"));
+    EXPECT_EQ(r5->geometry(), QRect(0, 60, 50, 40));
+    kept->SetVisible(true);  // the program shows it again: it takes its room from now on
+    view->UpdateChildrenPosition();
+    view->SetViewOrigin(QPoint(0, 140));
+    EXPECT_EQ(shown(), QStringLiteral("r3 kept r5"));
+}
+
 TEST_F(ControlsTest, EditLimitStopsTypingButKeepsALongerInitialText) {
     auto* edit =
         Make<SRichEdit>(R"(<richedit pos="0,0" size="200,30" maxBuf="5" inset="10,5,10,5"/>)");
