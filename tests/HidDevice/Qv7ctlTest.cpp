@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -93,7 +96,8 @@ protected:
 TEST_F(Qv7ctlTool, HelpListsEveryCommand) {
     const ToolRun run = Qv7ctl({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word : {"devices", "load KEY FILE", "remote on|off", "--virtual-card DIR"}) {
+    for (const char* word : {"devices", "load KEY FILE", "remote [on|off]", "--virtual-card DIR",
+                             "play EFFECT", "list [--json]", "--version"}) {
         EXPECT_TRUE(run.out.contains(word)) << word;
     }
     const ToolRun load = Qv7ctl({QStringLiteral("load"), QStringLiteral("--help")});
@@ -180,10 +184,59 @@ TEST_F(Qv7ctlTool, RemoteSwitchAndDeviceList) {
     EXPECT_TRUE(run.out.contains(
         (card + QStringLiteral("  319d:0033  input 40 output 40 bytes, ready")).toUtf8()))
         << run.out.constData();
+    // What the virtual card was last switched to; a card never tells.
+    run = Qv7ctl({QStringLiteral("remote"), QStringLiteral("--virtual-card"), card});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, "remote control is off\n");
+    run = Qv7ctl({QStringLiteral("remote")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("qv7ctl: the card cannot tell")) << run.err.constData();
+
+    run = Qv7ctl({QStringLiteral("--virtual-card"), card, QStringLiteral("devices"),
+                  QStringLiteral("--json")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QJsonArray devices = QJsonDocument::fromJson(run.out).array();
+    ASSERT_EQ(devices.size(), 1) << run.out.constData();
+    EXPECT_EQ(devices[0][QStringLiteral("path")].toString(), card);
+    EXPECT_EQ(devices[0][QStringLiteral("vendor")].toString(), QStringLiteral("319d"));
+    EXPECT_EQ(devices[0][QStringLiteral("product")].toString(), QStringLiteral("0033"));
+    EXPECT_TRUE(devices[0][QStringLiteral("ready")].toBool());
+    EXPECT_EQ(devices[0][QStringLiteral("outputLength")].toInt(), 40);
+
     QFile::remove(CVirtualCard::PresentFile(card));
-    run = Qv7ctl({QStringLiteral("--virtual-card"), card, QStringLiteral("list")});
+    run = Qv7ctl({QStringLiteral("--virtual-card"), card, QStringLiteral("devices")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "qv7ctl: no BRIVELO QV7 card found\n");
+    run = Qv7ctl({QStringLiteral("--virtual-card"), card, QStringLiteral("devices"),
+                  QStringLiteral("--json")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(QJsonDocument::fromJson(run.out).array().size(), 0) << run.out.constData();
+}
+
+TEST_F(Qv7ctlTool, VersionAndTheBoardWithoutASessionBus) {
+    ToolRun run = Qv7ctl({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "qv7ctl " + qgetenv("QV7_VERSION") + "\n");
+
+    // No bus, so no program to reach: every board command says so in one line.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(card) + "/no-bus");
+    const QList<QStringList> commands = {
+        {"play", "3600"}, {"stop"}, {"list", "--json"}, {"volume", "50"}, {"hotkeys"}};
+    for (const QStringList& command : commands) {
+        run = Qv7ctl(command);
+        EXPECT_EQ(run.exitCode, 1) << command.join(' ').toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.constData();
+        EXPECT_TRUE(run.err.contains("no session bus")) << run.err.constData();
+    }
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    for (const QStringList& command : QList<QStringList>{{"play"},
+                                                         {"volume", "101"},
+                                                         {"volume", "x"},
+                                                         {"hotkeys", "maybe"},
+                                                         {"list", "--yaml"},
+                                                         {"stop", "now"}}) {
+        EXPECT_EQ(Qv7ctl(command).exitCode, 2) << command.join(' ').toStdString();
+    }
 }
 
 }  // namespace

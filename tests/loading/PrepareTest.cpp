@@ -1,7 +1,7 @@
 // qv7ctl prepare, run in process.
+#include "CmdPrepare.h"
 #include "loading/AudioFixtures.h"
 #include "loading/WavParser.h"
-#include "CmdPrepare.h"
 
 #include <gtest/gtest.h>
 
@@ -40,17 +40,17 @@ protected:
 TEST_F(PrepareTest, WritesTheCardImage) {
     ASSERT_FALSE(mp3_.isEmpty()) << "lame did not encode the fixture";
     const QString out = Path("out.wav");
-    ASSERT_EQ(RunPrepareCommand({mp3_, out}), 0);
+    ASSERT_EQ(RunPrepareCommand({"B", mp3_, "-o", out}), 0);
     EXPECT_DOUBLE_EQ(Seconds(out), 15.0);
-    ASSERT_EQ(RunPrepareCommand({"--limit", "5", mp3_, out}), 0);
+    ASSERT_EQ(RunPrepareCommand({"--limit", "5", "B", mp3_, "-o", out}), 0);
     EXPECT_NEAR(Seconds(out), 5.0, 0.03);
-    ASSERT_EQ(RunPrepareCommand({"a", mp3_, out}), 0);  // key A keeps 10 s
+    ASSERT_EQ(RunPrepareCommand({"a", mp3_, "-o", out}), 0);  // key A keeps 10 s
     EXPECT_NEAR(Seconds(out), 10.0, 0.03);
-    ASSERT_EQ(RunPrepareCommand({"D", mp3_, out}), 0);
+    ASSERT_EQ(RunPrepareCommand({"D", mp3_, "--output", out}), 0);
     EXPECT_DOUBLE_EQ(Seconds(out), 15.0);
     const QString wav = Path("in.wav");
     ASSERT_TRUE(test::WriteBytes(wav, test::ToneWav(MakePcmFormat(2, 44100, 16), 3, 440)));
-    ASSERT_EQ(RunPrepareCommand({"--gain", "50", wav, out}), 0);
+    ASSERT_EQ(RunPrepareCommand({"--volume", "50", "C", wav, "-o", out}), 0);
     EXPECT_NEAR(Seconds(out), 3.0, 0.001);
 }
 
@@ -64,14 +64,19 @@ TEST_F(PrepareTest, RefusesBadUsageAndBadInput) {
     } cases[] = {
         {{}, 2},
         {{mp3_}, 2},
-        {{"--limit", mp3_, out}, 2},
-        {{"--limit", "-1", mp3_, out}, 2},
-        {{"--gain", "101", mp3_, out}, 2},
-        {{"--bogus", mp3_, out}, 2},
-        {{"E", mp3_, out}, 2},
-        {{"A", "B", mp3_, out}, 2},
-        {{Path("missing.mp3"), out}, 1},
-        {{text, out}, 1},
+        {{"A", mp3_}, 2},
+        {{"--limit", "A", mp3_, "-o", out}, 2},
+        {{"--limit", "-1", "A", mp3_, "-o", out}, 2},
+        {{"--volume", "101", "A", mp3_, "-o", out}, 2},
+        {{"--bogus", "A", mp3_, "-o", out}, 2},
+        {{"E", mp3_, "-o", out}, 2},
+        {{"A", "B", mp3_, "-o", out}, 2},
+        // The one form takes its output with -o: no other form is left.
+        {{"A", mp3_, out}, 2},
+        {{mp3_, out}, 2},
+        {{"--gain", "50", "A", mp3_, "-o", out}, 2},
+        {{"A", Path("missing.mp3"), "-o", out}, 1},
+        {{"A", text, "-o", out}, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunPrepareCommand(c.arguments), c.status) << qPrintable(c.arguments.join(' '));

@@ -88,10 +88,7 @@ protected:
     void PointerAway() { Shell(QStringLiteral("xdotool mousemove 5 790")); }
 
     std::unique_ptr<test::MonitorRecorder> RecordCard(const QString& name) {
-        auto recorder = std::make_unique<test::MonitorRecorder>(
-            QStringLiteral("brivelo_qv7"), home_.path() + u'/' + name + QStringLiteral(".raw"));
-        EXPECT_TRUE(recorder->WaitUntilRecording());
-        return recorder;
+        return test::RecordCardSink(home_.path() + u'/' + name + QStringLiteral(".raw"));
     }
 
     QTemporaryDir home_;

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace qv7::test {
 
@@ -47,6 +50,11 @@ public:
             process_.terminate();
             process_.waitForFinished(5000);
         }
+        return SoFar();
+    }
+
+    // What it has heard until now; it goes on recording.
+    std::vector<int16_t> SoFar() const {
         QFile file(file_);
         std::vector<int16_t> samples;
         if (file.open(QIODevice::ReadOnly)) {
@@ -61,6 +69,14 @@ private:
     QProcess process_;
     QString file_;
 };
+
+// A recorder on the card's sink ("brivelo_qv7") into `file`, once it delivers data (a failed
+// expectation otherwise).
+inline std::unique_ptr<MonitorRecorder> RecordCardSink(const QString& file) {
+    auto recorder = std::make_unique<MonitorRecorder>(QStringLiteral("brivelo_qv7"), file);
+    EXPECT_TRUE(recorder->WaitUntilRecording()) << "the card's sink delivers nothing";
+    return recorder;
+}
 
 // RMS over the span between the first and last sample louder than `threshold`; 0 when silent.
 inline double SoundingRms(const std::vector<int16_t>& s, int threshold = 300) {

@@ -180,8 +180,6 @@ TEST_F(LoadPrepareTest, OptionsGoAnywhereAfterTheCommand) {
         {"prepare", "B", tone5_, "-o", out, "--volume", "50"},
         {"prepare", "--volume", "50", "-o", out, "B", tone5_},
         {"prepare", "B", "--volume=50", tone5_, "--output=" + out, "--verbose"},
-        // The form from before options could follow the command.
-        {"prepare", "--", "--gain", "50", "B", tone5_, out},
     };
     QByteArray first;
     for (const QStringList& args : spellings) {
@@ -247,7 +245,7 @@ TEST_F(LoadPrepareTest, BadInputEndsWithOneLineAndTouchesNothing) {
         {"prepare without output",
          {"prepare", "A", source, "--volume", "50"},
          2,
-         "name the input and the output"},
+         "name the output with -o"},
         {"prepare into its own input",
          {"prepare", "A", wav8_, "-o", wav8_},
          2,

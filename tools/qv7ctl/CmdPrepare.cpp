@@ -66,7 +66,7 @@ int ParseKeyImageRequest(const CommandContext& context, const Subcommand& comman
             }
             return i + 1 < args.size() ? std::optional<QString>(args[++i]) : std::nullopt;
         };
-        if (name == QLatin1String("--volume") || name == QLatin1String("--gain")) {
+        if (name == QLatin1String("--volume")) {
             value = takeValue();
             bool ok = false;
             const double percent = value ? value->toDouble(&ok) : 0;
@@ -96,30 +96,23 @@ int ParseKeyImageRequest(const CommandContext& context, const Subcommand& comman
         }
     }
 
-    // load: KEY FILE. prepare: [KEY] FILE with -o OUT, or [KEY] FILE OUT.
-    const bool outputGiven = !request->output.isEmpty();
-    const qsizetype fileWords = namesOutput && !outputGiven ? words.size() - 1 : words.size();
-    const bool keyGiven = !namesOutput || fileWords == 2;
-    // "prepare A song.mp3" lacks its output: it must not make song.mp3 the output of a file "A".
-    const bool outputForgotten =
-        namesOutput && !outputGiven && words.size() == 2 && ParseKey(words[0]) != 0;
-    if (namesOutput ? fileWords < 1 || fileWords > 2 || outputForgotten : words.size() != 2) {
+    // load: KEY FILE. prepare: KEY FILE -o OUT.
+    if (words.size() != 2) {
         return UsageError(context, command,
-                          namesOutput ? QStringLiteral("name the input and the output (-o OUT.wav)")
-                                      : QStringLiteral("needs a key and a file"));
+                          namesOutput && words.size() == 3
+                              ? QStringLiteral("name the output with -o OUT.wav")
+                              : QStringLiteral("needs a key and a file"));
     }
-    if (keyGiven) {
-        request->key = ParseKey(words[0]);
-        if (request->key == 0) {
-            return UsageError(
-                context, command,
-                QStringLiteral("the key is A, B, C or D (or 1 to 4), not \"%1\"").arg(words[0]));
-        }
+    if (namesOutput && request->output.isEmpty()) {
+        return UsageError(context, command, QStringLiteral("name the output with -o OUT.wav"));
     }
-    request->source = words[keyGiven ? 1 : 0];
-    if (namesOutput && !outputGiven) {
-        request->output = words.last();
+    request->key = ParseKey(words[0]);
+    if (request->key == 0) {
+        return UsageError(
+            context, command,
+            QStringLiteral("the key is A, B, C or D (or 1 to 4), not \"%1\"").arg(words[0]));
     }
+    request->source = words[1];
     if (namesOutput &&
         QFileInfo(request->output).canonicalFilePath() ==
             QFileInfo(request->source).canonicalFilePath() &&
@@ -229,9 +222,7 @@ const Subcommand kPrepareCommand = {
     "Makes the card image exactly as \"qv7ctl load KEY FILE\" with the same options makes it,\n"
     "and writes it to OUT.wav (only once it is complete). FILE and the options are those of\n"
     "load (see qv7ctl help load). The image is a 48000 Hz mono 16-bit WAV file; of a longer\n"
-    "image, a download sends the first 1,400,000 bytes. Needs no card.\n"
-    "The older form \"prepare [--limit SECONDS] [--gain PERCENT] [KEY] FILE OUT.wav\" still\n"
-    "works: --gain is --volume, and without KEY the time limit is 15 s.\n",
+    "image, a download sends the first 1,400,000 bytes. Needs no card.\n",
     RunPrepare,
     true};
 

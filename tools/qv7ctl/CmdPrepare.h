@@ -48,8 +48,8 @@ QString DescribeKeyImage(const KeyImage& made, const KeyImageRequest& request);
 }  // namespace qv7ctl
 
 // The prepare command in process: `arguments` are the words after "prepare". Without the sources
-// of the installed program: FILE is a file, not an effect name, and the gain is --volume (or
-// --gain), else 100. Writes OUT only when the image is complete. Returns the exit status: 0 done,
+// of the installed program: FILE is a file, not an effect name, and the gain is --volume, else
+// 100. Writes OUT only when the image is complete. Returns the exit status: 0 done,
 // 1 failed (one line to `err` says why), 2 bad usage (one line).
 int RunPrepareCommand(const QStringList& arguments, std::FILE* out = stdout,
                       std::FILE* err = stderr);

@@ -24,12 +24,15 @@ const char kGlobalOptions[] =
     "  --virtual-card DIR  use the virtual card kept in DIR instead of the machine's cards\n"
     "                      (plugged while DIR/present exists; see DIR/traffic.log)\n"
     "  --verbose           show the device link's log lines\n"
-    "  -h, --help          show this help, or the subcommand's\n";
+    "  -h, --help          show this help, or the subcommand's\n"
+    "  --version           show the version\n";
 
 void PrintHelp(std::FILE* to) {
     std::fprintf(to,
                  "Usage: qv7ctl [OPTIONS] COMMAND [ARGS]\n"
-                 "Talks to the BRIVELO QV7 sound card.\n\nCommands:\n");
+                 "Talks to the BRIVELO QV7 sound card, and to the running program: play, stop,\n"
+                 "list, volume and hotkeys reach it on the session bus, and fail when it does not\n"
+                 "run (they never start it).\n\nCommands:\n");
     for (const Subcommand* command : kSubcommands) {
         const QByteArray usage =
             QStringLiteral("%1 %2").arg(command->name, command->synopsis).toUtf8();
@@ -107,6 +110,9 @@ int Main(int argc, char** argv) {
             help = true;
         } else if (!optionsEnded && arg == QLatin1String("--verbose")) {
             verbose = true;
+        } else if (!optionsEnded && arg == QLatin1String("--version")) {
+            std::printf("qv7ctl %s\n", QV7_VERSION);
+            return kExitOk;
         } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1 &&
                    !(named && named->takesOptions)) {
             // A command that takes options reads them, with their values, from its arguments:
