@@ -245,7 +245,7 @@ void CDeviceManager::RecvThreadProc() {
             break;
         }
         if (!ok) {
-            VQ_LOG(" CDeviceManager::RecvThreadProc() -- read return %d", 0);
+            VQ_LOG("CDeviceManager::RecvThreadProc() -- read returned %d", 0);
             m_stopReceiving.Wait(200);
             continue;
         }

@@ -18,7 +18,7 @@ bool CProtocol::CheckReply(const DeviceReport& reply, uint32_t expectedCode) con
         return false;
     }
     if (reply[kStatusIndex] != kStatusAccepted) {
-        VQ_LOG("CheckReply error: reply falg 0x%02x != 0x%02x  cmd=0x%02x", reply[kStatusIndex],
+        VQ_LOG("CheckReply error: reply flag 0x%02x != 0x%02x  cmd=0x%02x", reply[kStatusIndex],
                kStatusAccepted, reply[0]);
         return false;
     }

@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr int kPlayingState = 1;  // the hover picture
+// Skins without a playing picture mark the effect with the hover one.
+constexpr int kHoverState = 1;
 
 }  // namespace
 
@@ -17,12 +18,21 @@ void CQv2Button::OnPaint(QPainter& p) {
     if (!skin) {
         return;
     }
-    if (m_bPlaying != 0) {
-        skin->Draw(p, rect(), kPlayingState);
+    const bool ownPicture = skin->GetStates() > kPlayingState;
+    if (m_bPlaying != 0 && !ownPicture) {
+        skin->Draw(p, rect(), kHoverState);
     } else {
         // The state's picture (cross-fading while the hover fade runs), which the image button
         // then draws once more: semi-transparent skins look stronger than on a plain image button.
         DrawBackground(p);
     }
-    SImageButton::OnPaint(p);
+    DrawBackground(p);
+    if (m_bPlaying != 0 && ownPicture) {
+        // Over the state's picture: the mark stays what the eye finds, hovered or pushed.
+        skin->Draw(p, rect(), kPlayingState);
+    }
+    DrawContent(p);
+    if (hasFocus()) {
+        DrawFocus(p);
+    }
 }

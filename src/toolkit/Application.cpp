@@ -7,7 +7,12 @@
 #include "toolkit/XmlDoc.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -139,8 +144,73 @@ void SApplication::RemoveHost(SHostWnd* host) {
     m_hosts.removeAll(host);
 }
 
+void SApplication::ScheduleHoverCheck() {
+    // Started again each time, so that it runs after the layouts queued meanwhile.
+    if (!m_hoverTimer) {
+        m_hoverTimer = new QTimer(this);
+        m_hoverTimer->setSingleShot(true);
+        m_hoverTimer->setInterval(0);
+        connect(m_hoverTimer, &QTimer::timeout, this, &SApplication::CheckHover);
+    }
+    m_hoverTimer->start();
+}
+
+void SApplication::CheckHover() {
+    const QPoint pointer = QCursor::pos();
+    QWidget* under = QApplication::widgetAt(pointer);
+    QWidget* holder = QApplication::activePopupWidget();
+    if (!holder) {
+        holder = QApplication::activeModalWidget();
+    }
+    if (under && holder && under->window() != holder) {
+        under = nullptr;
+    }
+    QSet<SWindow*> hovered;
+    for (QWidget* w = under; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto* s = qobject_cast<SWindow*>(w)) {
+            hovered.insert(s);
+        }
+    }
+    const QList<SHostWnd*> hosts = m_hosts;
+    for (SHostWnd* host : hosts) {
+        SWindow* root = m_hosts.contains(host) ? host->GetRoot() : nullptr;
+        if (!root) {
+            continue;
+        }
+        QList<QPointer<SWindow>> controls;
+        controls << root;
+        for (SWindow* c : root->findChildren<SWindow*>()) {
+            controls << c;
+        }
+        for (const QPointer<SWindow>& c : controls) {
+            if (!c) {
+                continue;  // gone with an earlier control's handler
+            }
+            const bool isHovered = (c->GetState() & kStateHover) != 0;
+            const bool shouldBe = hovered.contains(c.data()) && c->isVisible();
+            if (isHovered && !shouldBe) {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(c.data(), &leave);
+            } else if (!isHovered && shouldBe) {
+                const QPointF local = c->mapFromGlobal(QPointF(pointer));
+                QEnterEvent enter(local, c->window()->mapFromGlobal(QPointF(pointer)),
+                                  QPointF(pointer));
+                QCoreApplication::sendEvent(c.data(), &enter);
+            }
+        }
+    }
+}
+
 bool SApplication::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Hide) {
+        // A popup, dialog or tip came or went: what the pointer is over may have changed.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow()) {
+            ScheduleHoverCheck();
+        }
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
         return false;
     }

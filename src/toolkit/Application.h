@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
+
 namespace qv7 {
 
 class SHostWnd;
@@ -102,6 +104,18 @@ public:
     void RemoveHost(SHostWnd* host);
     const QList<SHostWnd*>& Hosts() const { return m_hosts; }
 
+    // ---- hover
+    // Controls learn of the pointer from enter and leave events alone. A window misses them while
+    // a popup or a modal window holds the mouse, and a control made or moved under a resting
+    // pointer never gets its enter; so after a window shows or hides, after controls are made or
+    // destroyed and after every layout, hover is looked at again against the pointer (soon,
+    // once for many changes, after the layouts queued before). A control that
+    // believes itself hovered but is not under the pointer gets a leave event; the control under
+    // the pointer (and its parents) an enter event. While a popup or a modal window is up, only
+    // its own controls can be hovered.
+    void ScheduleHoverCheck();
+    void CheckHover();
+
 protected:
     // Key presses of the toolkit's windows go to the running loop's filters.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +134,7 @@ private:
     std::vector<SMessageLoop*> m_loops;
     QList<SHostWnd*> m_hosts;
     QSet<QString> m_userAttributes;
+    QTimer* m_hoverTimer = nullptr;
 };
 
 }  // namespace qv7

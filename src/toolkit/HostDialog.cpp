@@ -68,6 +68,21 @@ void SHostDialog::OnCommand(int id, int code) {
     }
 }
 
+bool SHostDialog::OnUnhandledKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & ~Qt::KeypadModifier) {
+        return false;
+    }
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
+        SendMessage(wm::kCommand, static_cast<quintptr>(kIdOk));
+        return true;
+    }
+    if (qtKey == Qt::Key_Escape) {
+        SendMessage(wm::kClose);
+        return true;
+    }
+    return false;
+}
+
 bool SHostDialog::OnEvent(SEvent& evt) {
     if (evt.Id() != kEvtCmd) {
         return false;

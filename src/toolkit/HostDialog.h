@@ -39,6 +39,9 @@ protected:
     // A command event of a control with id kIdOk or kIdCancel (or named btnOK, btnCancel,
     // btn_close) ends the dialog.
     bool OnEvent(SEvent& evt) override;
+    // Enter (no control took it) is the OK command, Escape the close message; so a dialog that
+    // checks its OK or refuses to close does so for the keys too.
+    bool OnUnhandledKey(int qtKey, Qt::KeyboardModifiers modifiers) override;
 
 private:
     SMessageLoop* m_loop = nullptr;

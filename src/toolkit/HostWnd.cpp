@@ -10,6 +10,7 @@
 #include "toolkit/XmlDoc.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -30,6 +31,14 @@ void SHostWidget::closeEvent(QCloseEvent* event) {
     if (m_host) {
         m_host->SendMessage(wm::kClose);
     }
+}
+
+void SHostWidget::keyPressEvent(QKeyEvent* event) {
+    if (m_host && m_host->OnUnhandledKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SHostWidget::resizeEvent(QResizeEvent* event) {
@@ -433,6 +442,11 @@ void SHostWnd::DoLayout() {
     LayoutItems(SLayoutKind::kAnchor, kGravityStart, 0, m_widget->rect(), items);
     root->setGeometry(items[0].result);
     root->UpdateChildrenPosition();
+    OrderFocusAsDrawn();
+    // Controls may have moved under or away from a resting pointer.
+    if (SApplication* app = SApplication::Instance()) {
+        app->ScheduleHoverCheck();
+    }
 }
 
 void SHostWnd::OnAutoSize(QRect*) {}
@@ -581,6 +595,52 @@ bool SHostWnd::OnEvent(SEvent&) {
     return false;
 }
 void SHostWnd::OnDestroy() {}
+bool SHostWnd::OnUnhandledKey(int, Qt::KeyboardModifiers) {
+    return false;
+}
+
+void SHostWnd::OrderFocusAsDrawn() {
+    if (!m_widget || !m_root) {
+        return;
+    }
+    struct Item {
+        QWidget* widget;
+        QRect rect;  // in the window
+    };
+    std::vector<Item> items;
+    QList<SWindow*> all = m_root->findChildren<SWindow*>();
+    all.prepend(m_root.data());
+    for (SWindow* w : all) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            items.push_back({w, QRect(w->mapTo(m_widget.data(), QPoint(0, 0)), w->size())});
+        }
+    }
+    if (items.size() < 2) {
+        return;
+    }
+    // Rows: a control whose middle lies within the height of the row begun above joins it.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.rect.center().y() < b.rect.center().y();
+    });
+    std::vector<std::vector<Item>> rows;
+    for (const Item& item : items) {
+        if (rows.empty() || item.rect.center().y() > rows.back().front().rect.bottom()) {
+            rows.emplace_back();
+        }
+        rows.back().push_back(item);
+    }
+    QWidget* previous = nullptr;
+    for (std::vector<Item>& row : rows) {
+        std::stable_sort(row.begin(), row.end(),
+                         [](const Item& a, const Item& b) { return a.rect.x() < b.rect.x(); });
+        for (const Item& item : row) {
+            if (previous) {
+                QWidget::setTabOrder(previous, item.widget);
+            }
+            previous = item.widget;
+        }
+    }
+}
 
 bool SHostWnd::OnFireEvent(SEvent& evt) {
     if (m_events.Fire(evt)) {

@@ -62,6 +62,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A key no control took (a dialog's Enter and Escape).
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -180,6 +182,11 @@ protected:
     virtual bool OnEvent(SEvent& evt);
     // Just before the native window goes.
     virtual void OnDestroy();
+    // A key press that no control of the window took; true when used.
+    virtual bool OnUnhandledKey(int qtKey, Qt::KeyboardModifiers modifiers);
+    // Orders the focus chain as the controls are drawn: rows from the top, each from the left.
+    // Runs with every layout, so that controls made later take their place in it too.
+    void OrderFocusAsDrawn();
     // The window of an auto-sized layout (width or height -1) is about to take `*geometry`;
     // adjust it to place the window.
     virtual void OnAutoSize(QRect* geometry);

@@ -74,6 +74,12 @@ unsigned SHotKeyCtrl::ModifiersOf(Qt::KeyboardModifiers mods) {
 
 void SHotKeyCtrl::keyPressEvent(QKeyEvent* event) {
     const unsigned mods = ModifiersOf(event->modifiers());
+    // Enter and Escape alone answer the dialog the control sits in: they are no hotkeys.
+    if (mods == 0 && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                      event->key() == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
     const int vk = VkFromQtKey(event->key(), event->modifiers());
     event->accept();
     if (vk == 0 || IsModifierVk(static_cast<unsigned>(vk))) {

@@ -2,6 +2,8 @@
 // "Alt+" (in this order) and the key's name, or "无" when there is none. While only modifiers
 // are held it shows them alone; Backspace without modifiers clears it. Gives and takes the
 // hotkey code (virtual key in the low word, modifiers 1 Alt, 2 Ctrl, 4 Shift in the high word).
+// Enter and Escape without modifiers, and Tab, are left to the dialog (accept, cancel, next
+// control); with a modifier they are captured like any key.
 // A change by the user raises kEvtTextChanged.
 #pragma once
 

@@ -164,7 +164,12 @@ protected:
         }
     }
 
-    void OnCommand(int, int) override {}
+    // Enter: the first button of the set (OK, Yes, Abort, Retry).
+    void OnCommand(int id, int code) override {
+        if (code == 0 && id == kIdOk && !m_set.ids.empty()) {
+            EndDialog(m_set.ids.front());
+        }
+    }
 
 private:
     // Grows the window until the text fits above the buttons and inside its parent.

@@ -17,6 +17,9 @@ int SSkinPool::Load(const SXmlDoc& doc, const pugi::xml_node& table, const SSkin
         const QString kind = Utf8(el.name());
         const QString name = Utf8(el.attribute("name").value());
         const QString where = doc.Locate(el);
+        if (m_origins.value(name.trimmed().toLower()) == where && !where.isEmpty()) {
+            continue;  // this very element, read before
+        }
         std::shared_ptr<SSkinObj> skin(factory.Create(kind));
         if (!skin) {
             VQ_LOG("skin %s left out: unknown kind <%s> (%s)", qPrintable(name), qPrintable(kind),
@@ -53,6 +56,7 @@ int SSkinPool::Load(const SXmlDoc& doc, const pugi::xml_node& table, const SSkin
                    qPrintable(where));
             continue;
         }
+        m_origins.insert(skin->Name().toLower(), where);
         ++added;
     }
     return added;

@@ -23,8 +23,9 @@ class SSkinPool {
 public:
     // Builds every skin element under `table` (a <skin> element) with `factory`. A skin that
     // cannot be built (unknown kind, bad attribute value, missing image) is left out with one
-    // log line naming it and its line; a name already in the pool keeps its first skin.
-    // Returns the number of skins added.
+    // log line naming it and its line; a name already in the pool keeps its first skin (logged,
+    // except when it is the same element read again: a layout's <skin> block is read each time
+    // its window is made). Returns the number of skins added.
     int Load(const SXmlDoc& doc, const pugi::xml_node& table, const SSkinFactory& factory,
              const SResCatalogue& res);
 
@@ -32,10 +33,14 @@ public:
     std::shared_ptr<SSkinObj> Find(const QString& name) const;
     bool Add(const std::shared_ptr<SSkinObj>& skin);
     int Count() const { return static_cast<int>(m_skins.size()); }
-    void Clear() { m_skins.clear(); }
+    void Clear() {
+        m_skins.clear();
+        m_origins.clear();
+    }
 
 private:
     QHash<QString, std::shared_ptr<SSkinObj>> m_skins;  // lower-case name -> skin
+    QHash<QString, QString> m_origins;                  // lower-case name -> where it was read
 };
 
 }  // namespace qv7

@@ -365,6 +365,10 @@ SWindow* SWindow::CreateChildren(const QString& markup, const QString& where) {
         first = first ? first : made;
     }
     RequestRelayout();
+    // After the relayout, which is queued first: a control may now lie under the pointer.
+    if (SApplication* app = SApplication::Instance()) {
+        app->ScheduleHoverCheck();
+    }
     return first;
 }
 
@@ -714,6 +718,9 @@ void SWindow::DestroyChild(SWindow* child) {
     child->setParent(nullptr);
     child->deleteLater();
     RequestRelayout();
+    if (SApplication* app = SApplication::Instance()) {
+        app->ScheduleHoverCheck();
+    }
 }
 
 void SWindow::DestroyAllChildren() {

@@ -13,8 +13,11 @@ constexpr int kRefusalTipMs = 2000;
 
 }  // namespace
 
-SDlgInput::SDlgInput(const QString& text, int maxLength)
-    : SOkDialog(QStringLiteral("LAYOUT:XML_INPUTDLG")), m_text(text), m_maxLength(maxLength) {}
+SDlgInput::SDlgInput(const QString& text, int maxLength, const QString& title)
+    : SOkDialog(QStringLiteral("LAYOUT:XML_INPUTDLG")),
+      m_title(title.isEmpty() ? QString::fromUtf8(kRenameTitle) : title),
+      m_text(text),
+      m_maxLength(maxLength) {}
 
 QPoint SDlgInput::TipAnchor() const {
     if (!m_inputCtrl) {
@@ -31,7 +34,7 @@ bool SDlgInput::OnInitDialog() {
     }
     if (m_inputCtrl) {
         m_inputCtrl->SetWindowText(m_text);
-        m_inputCtrl->SetMaxLength(m_maxLength);
+        // No limit on the field: a longer name is refused with the tip at OK, never cut.
         m_inputCtrl->setFocus();
         m_inputCtrl->SetSel(0, -1);
     }

@@ -1,11 +1,13 @@
 // SDlgInput: the dialog in which a custom effect gets its name (LAYOUT:XML_INPUTDLG).
 //
-// It opens with an initial text, selected, in a field limited to the maximum length (a longer
-// initial text is still shown whole). OK accepts the text without blanks at its ends only when it
-// is not empty and not longer than the maximum; otherwise a tip says why and the dialog stays.
+// It opens with a title ("修改名称" when renaming, "添加自定义特效" when adding) and an initial
+// text, selected. The field takes any length, so that nothing typed or pasted is cut without a
+// word; OK (or Enter) accepts the text without blanks at its ends only when it is not empty and
+// not longer than the maximum, otherwise a tip says why and the dialog stays. Escape cancels.
 // Run modally on the UI thread; the object lives on the caller's stack.
 #pragma once
 
+#include "ui/InputText.h"
 #include "ui/OkDialog.h"
 
 #include <QPoint>
@@ -20,8 +22,8 @@ class SDlgInput : public SOkDialog {
     Q_OBJECT
 
 public:
-    // `maxLength` -1: no limit.
-    SDlgInput(const QString& text, int maxLength);
+    // `maxLength` -1: no limit. `title` empty: the renaming title.
+    SDlgInput(const QString& text, int maxLength, const QString& title = QString());
 
     // After kIdOk: the accepted text.
     const QString& Text() const { return m_text; }
@@ -35,7 +37,7 @@ protected:
     void OnOk() override;
 
 private:
-    QString m_title = QStringLiteral("修改名称");
+    QString m_title;
     QString m_text;
     int m_maxLength;
     SWindow* m_titleCtrl = nullptr;

@@ -19,6 +19,10 @@ InputCheck CheckInputText(const QString& raw, int maxLength, QString* accepted);
 // The tip text of each refusal (the program's Chinese text; the translator gives the English).
 QString InputCheckMessage(InputCheck check, int maxLength);
 
+// The titles of the name dialog.
+inline constexpr const char* kRenameTitle = "修改名称";
+inline constexpr const char* kAddCustomTitle = "添加自定义特效";
+
 // Longest name of a custom effect: 21 characters in the English interface, 5 in the Chinese one.
 inline constexpr int kNameLimitEnglish = 21;
 inline constexpr int kNameLimitChinese = 5;

@@ -373,7 +373,8 @@ void CUIEventHandler::RenameCustomCommand() {
         return;
     }
     QString name;
-    if (!m_ui->InputText(EffectName(record), m_nameLimit, &name)) {
+    if (!m_ui->InputText(QString::fromUtf8(kRenameTitle), EffectName(record), m_nameLimit,
+                         &name)) {
         return;
     }
     name = name.trimmed();
@@ -431,7 +432,7 @@ void CUIEventHandler::AddCustomEffectFromFile() {
         return;
     }
     QString name;
-    if (!m_ui->InputText(title, m_nameLimit, &name)) {
+    if (!m_ui->InputText(QString::fromUtf8(kAddCustomTitle), title, m_nameLimit, &name)) {
         return;
     }
     const EffectRecord record = MakeEffectRecord(kEffectCustom, name, path);

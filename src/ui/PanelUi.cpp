@@ -26,8 +26,9 @@ void CPanelUi::ShowMessage(SHostWnd* owner, const QString& text, const QString& 
     SMessageBox(owner, text, caption, mb::kOk);
 }
 
-bool CPanelUi::InputText(const QString& initial, int maxLength, QString* text) {
-    SDlgInput dlg(initial, maxLength);
+bool CPanelUi::InputText(const QString& title, const QString& initial, int maxLength,
+                         QString* text) {
+    SDlgInput dlg(initial, maxLength, title);
     if (dlg.DoModal(nullptr) != kIdOk) {
         return false;
     }

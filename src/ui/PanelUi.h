@@ -23,8 +23,10 @@ public:
 
     // A message box with one OK button ("提示" or "错误" as caption), above `owner` (may be null).
     virtual void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) = 0;
-    // SDlgInput: true with the accepted text after OK, false when cancelled.
-    virtual bool InputText(const QString& initial, int maxLength, QString* text) = 0;
+    // SDlgInput with `title` (kRenameTitle, kAddCustomTitle): true with the accepted text after
+    // OK, false when cancelled.
+    virtual bool InputText(const QString& title, const QString& initial, int maxLength,
+                           QString* text) = 0;
     // SInputHotKeyDlg: true with the chosen code after OK, false when cancelled. `refusal`
     // says why a code cannot be a hotkey on this desktop (empty: it can).
     virtual bool InputHotKey(uint32_t initial, uint32_t* code,
@@ -43,7 +45,8 @@ public:
 class CPanelUi : public IPanelUi {
 public:
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
-    bool InputText(const QString& initial, int maxLength, QString* text) override;
+    bool InputText(const QString& title, const QString& initial, int maxLength,
+                   QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code,
                      const std::function<QString(uint32_t)>& refusal) override;
     bool ChooseAudioFile(QWidget* owner, QString* path) override;

@@ -63,7 +63,7 @@ TEST(CheckReply, TestsChecksumThenCodeThenStatus) {
         {"accepted", StartReply(), true, nullptr},
         {"bytes 1, 2 and the payload are not examined", payloadIgnored, true, nullptr},
         {"status 0x00", StartReply(0x00), false,
-         "CheckReply error: reply falg 0x00 != 0xff  cmd=0x93 CProtocol::CheckReply "
+         "CheckReply error: reply flag 0x00 != 0xff  cmd=0x93 CProtocol::CheckReply "
          "HidDevice/Protocol:"},
         {"wrong code", wrongCode, false,
          "CheckReply error: reply cmd 0x95 != 0x93 CProtocol::CheckReply HidDevice/Protocol:"},

@@ -63,7 +63,7 @@ TEST(DeviceManager, RejectedRepliesAreLoggedTwiceAndTheRequestIsWrittenAgain) {
         const char* protocolLine;
     } cases[] = {
         {"bad checksum", &VirtualCardFaults::badChecksumAfter, "CheckReply error: reply crc"},
-        {"bad status", &VirtualCardFaults::badStatusAfter, "CheckReply error: reply falg 0x00"},
+        {"bad status", &VirtualCardFaults::badStatusAfter, "CheckReply error: reply flag 0x00"},
     };
     for (const Case& c : cases) {
         VirtualCardFaults faults;

@@ -10,18 +10,21 @@
 
 namespace {
 
-// Four states of a 40 x 10 cell; state i paints the i-th 10-pixel stripe, half opaque.
-constexpr int kStates = 4;
+// Skins of 10 x 10 pixels per state; state i paints the i-th stripe of its cell, half opaque.
+// Five states (rest, hover, pushed, disabled, playing) give the playing mark its own picture; an
+// older three-state skin has none.
+constexpr int kStates = 5;
+constexpr int kOldStates = 3;
 const QColor kStripe(255, 0, 0, 128);
 
 // How many times each stripe was painted: a half-opaque colour painted once gives alpha 128,
-// twice about 192.
+// twice about 192, three times about 224.
 int TimesPainted(const QImage& image, int stripe, int stripeWidth) {
     const int alpha = image.pixelColor(stripe * stripeWidth + stripeWidth / 2, 1).alpha();
     if (alpha < 32) {
         return 0;
     }
-    return alpha < 160 ? 1 : 2;
+    return alpha < 160 ? 1 : alpha < 210 ? 2 : 3;
 }
 
 }  // namespace
@@ -34,11 +37,13 @@ private slots:
         m_root.reset();
         m_app.reset();
         m_app = std::make_unique<qv7::test::ControlsApp>();
-        m_app->AddStripeSkin(QStringLiteral("stripes"), QSize(40, 10), kStates, kStripe);
+        m_app->AddStripeSkin(QStringLiteral("stripes"), QSize(10 * kStates, 10), kStates, kStripe);
+        m_app->AddStripeSkin(QStringLiteral("stripes3"), QSize(10 * kOldStates, 10), kOldStates,
+                             kStripe);
         m_root = std::make_unique<qv7::SWindow>();
         m_root->setGeometry(100, 100, 120, 40);
         m_button = qobject_cast<CQv2Button*>(m_root->CreateChildren(QStringLiteral(
-            R"(<qv2button name="effect" id="3600" pos="0,0" size="80,20" skin="stripes"/>)")));
+            R"(<qv2button name="effect" id="3600" pos="0,0" size="100,20" skin="stripes"/>)")));
         QVERIFY(m_button);
         m_root->UpdateChildrenPosition();
         m_root->show();
@@ -54,27 +59,40 @@ private slots:
     }
 
     void PaintsStateAndPlayingLayers_data() {
+        QTest::addColumn<QString>("skin");
         QTest::addColumn<bool>("playing");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QList<int>>("painted");  // times each state's stripe is painted
-        QTest::newRow("rest: state 0 twice") << false << "" << QList<int>{2, 0, 0, 0};
-        QTest::newRow("hovered") << false << "hover" << QList<int>{0, 2, 0, 0};
-        QTest::newRow("pushed") << false << "press" << QList<int>{0, 0, 2, 0};
-        QTest::newRow("disabled") << false << "disable" << QList<int>{0, 0, 0, 2};
-        QTest::newRow("playing at rest: 1 under 0") << true << "" << QList<int>{1, 1, 0, 0};
-        QTest::newRow("playing hovered: 1 then 1") << true << "hover" << QList<int>{0, 2, 0, 0};
-        QTest::newRow("playing pushed: 1 then 2") << true << "press" << QList<int>{0, 1, 1, 0};
-        QTest::newRow("playing disabled: 1 then 3") << true << "disable" << QList<int>{0, 1, 0, 1};
+        const QString five = QStringLiteral("stripes");
+        const QString three = QStringLiteral("stripes3");
+        QTest::newRow("rest: state 0 twice") << five << false << "" << QList<int>{2, 0, 0, 0, 0};
+        QTest::newRow("hovered") << five << false << "hover" << QList<int>{0, 2, 0, 0, 0};
+        QTest::newRow("pushed") << five << false << "press" << QList<int>{0, 0, 2, 0, 0};
+        QTest::newRow("disabled") << five << false << "disable" << QList<int>{0, 0, 0, 2, 0};
+        // The playing picture over the state's: never the hover picture, whatever the pointer.
+        QTest::newRow("playing at rest: 4 over 0")
+            << five << true << "" << QList<int>{2, 0, 0, 0, 1};
+        QTest::newRow("playing hovered: 4 over 1")
+            << five << true << "hover" << QList<int>{0, 2, 0, 0, 1};
+        QTest::newRow("playing pushed: 4 over 2")
+            << five << true << "press" << QList<int>{0, 0, 2, 0, 1};
         // The hover fade has just begun: normal cross-fading into hover, hover still faint.
-        QTest::newRow("fading in") << false << "fade" << QList<int>{2, 0, 0, 0};
-        QTest::newRow("playing while fading in: 1 under the fade")
-            << true << "fade" << QList<int>{1, 1, 0, 0};
+        QTest::newRow("fading in") << five << false << "fade" << QList<int>{2, 0, 0, 0, 0};
+        QTest::newRow("playing while fading in: 4 over the fade")
+            << five << true << "fade" << QList<int>{2, 0, 0, 0, 1};
+        // A skin without a playing picture: the hover picture under the state's.
+        QTest::newRow("old skin at rest") << three << false << "" << QList<int>{2, 0, 0};
+        QTest::newRow("old skin playing: 1 under 0") << three << true << "" << QList<int>{1, 1, 0};
+        QTest::newRow("old skin playing pushed: 1 then 2")
+            << three << true << "press" << QList<int>{0, 1, 1};
     }
 
     void PaintsStateAndPlayingLayers() {
+        QFETCH(QString, skin);
         QFETCH(bool, playing);
         QFETCH(QString, input);
         QFETCH(QList<int>, painted);
+        QVERIFY(m_button->SetAttribute(QStringLiteral("skin"), skin));
         const QPoint inside(40, 10);
         if (input == u"hover" || input == u"fade") {
             if (input == u"fade") {  // one step in 255 every 10 ms: stays faint for a while
@@ -93,11 +111,13 @@ private slots:
         m_button->m_bPlaying = playing ? 1 : 0;
         m_button->update();
         const QImage image = qv7::test::Render(m_button);
-        for (int state = 0; state < kStates; ++state) {
-            QVERIFY2(TimesPainted(image, state, 20) == painted[state],
+        const int states = static_cast<int>(painted.size());
+        const int stripe = m_button->width() / states;
+        for (int state = 0; state < states; ++state) {
+            QVERIFY2(TimesPainted(image, state, stripe) == painted[state],
                      qPrintable(QStringLiteral("state %1 painted %2 times")
                                     .arg(state)
-                                    .arg(TimesPainted(image, state, 20))));
+                                    .arg(TimesPainted(image, state, stripe))));
         }
         if (input == u"press") {
             QTest::mouseRelease(m_button, Qt::LeftButton, {}, inside);
@@ -107,7 +127,7 @@ private slots:
     void WithoutSkinNothingIsPainted() {
         for (const int playing : {0, 1}) {
             auto* bare = qobject_cast<CQv2Button*>(m_root->CreateChildren(QStringLiteral(
-                R"(<qv2button pos="0,20" size="80,20" colorText="#ffffff">Applause</qv2button>)")));
+                R"(<qv2button pos="0,20" size="100,20" colorText="#ffffff">Applause</qv2button>)")));
             QVERIFY(bare);
             m_root->UpdateChildrenPosition();
             bare->m_bPlaying = playing;
@@ -148,7 +168,7 @@ private slots:
         auto* sized = qobject_cast<CQv2Button*>(
             m_root->CreateChildren(QStringLiteral(R"(<qv2button pos="0,20" skin="stripes"/>)")));
         QVERIFY(sized);
-        QCOMPARE(sized->GetDesiredSize(-1, -1), QSize(40, 10));
+        QCOMPARE(sized->GetDesiredSize(-1, -1), QSize(10 * kStates, 10));
     }
 
 private:

@@ -47,15 +47,13 @@ protected:
         SetLogCallback(nullptr, nullptr);
     }
 
-    // Log lines other than the expected ones: the two skins whose images the program does not
-    // carry; moodItemLayout, which the effect panel reads from the layout itself; and the
-    // thumb of the slider class cls_slider3 that the transfer dialog's plain progress bar uses.
+    // Log lines other than the expected ones: moodItemLayout, which the effect panel reads from
+    // the layout itself; and the thumb of the slider class cls_slider3 that the transfer dialog's
+    // plain progress bar uses.
     std::string UnexpectedLines() const {
         std::string out;
         for (const std::string& line : lines_) {
-            if (line.find("image_btn_menu0_png") == std::string::npos &&
-                line.find("image_combobox_png") == std::string::npos &&
-                line.find("moodItemLayout") == std::string::npos &&
+            if (line.find("moodItemLayout") == std::string::npos &&
                 line.find("thumbSkin=\"image_slider_thumb_png\" of <progress>") ==
                     std::string::npos) {
                 out += line + "\n";

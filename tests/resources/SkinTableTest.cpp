@@ -65,8 +65,6 @@ const char* const kSkinNames[] = {"image_btn_menu0_png",
                                   "skin_menu_item_png",
                                   "skin_menu_arrow_png"};
 
-// These two name images that are not among the resources; no window uses them.
-const std::set<std::string> kSkinsWithoutImage = {"image_btn_menu0_png", "image_combobox_png"};
 
 struct SkinCase {
     const char* skin;
@@ -86,9 +84,9 @@ const SkinCase kWindowSkins[] = {
     {"image_btn_close_png", "imglist", "image_btn_close_png", 114, 25, 3, ""},
     {"skin_tab_skin_png", "imgframe", "image_tab_skin_png", 232, 24, 4, "margin-x=10 margin-y=9"},
     {"skin_split_v_png", "imglist", "image_split_v_png", 1, 13, 1, ""},
-    {"image_btn_check_black_blue_png", "imgframe", "image_btn_check_black_blue_png", 282, 50, 3,
+    {"image_btn_check_black_blue_png", "imgframe", "image_btn_check_black_blue_png", 470, 50, 5,
      "margin=1"},
-    {"image_btn_check_black_blue1_png", "imgframe", "image_btn_check_black_blue1_png", 258, 50, 3,
+    {"image_btn_check_black_blue1_png", "imgframe", "image_btn_check_black_blue1_png", 430, 50, 5,
      "left=21 right=21"},
     {"image_split_png", "imgframe", "image_split_png", 5, 3, 1, "margin=1"},
     {"image_progress_vertical_bg_png", "imglist", "image_progress_vertical_bg_png", 2, 110, 1, ""},
@@ -159,7 +157,7 @@ TEST(SkinTableTest, WindowSkinsHaveTheirKindImageSizeStatesAndEdges) {
 }
 
 // Every skin's image (and a scroll bar's horizontal image) is there and cuts into whole cells;
-// the image folder holds exactly the 50 images the table names.
+// the image folder holds exactly the 52 images the table names.
 TEST(SkinTableTest, EveryNamedImageExistsAndCutsIntoItsStates) {
     std::set<std::string> named;
     for (const auto& [name, skin] : SkinTable()) {
@@ -172,10 +170,6 @@ TEST(SkinTableTest, EveryNamedImageExistsAndCutsIntoItsStates) {
             }
             const std::string image = ImageName(skin.attribute(attribute).value());
             ASSERT_FALSE(image.empty()) << "not an img: resource";
-            if (kSkinsWithoutImage.count(name)) {
-                EXPECT_TRUE(LoadImage(image).isNull());
-                continue;
-            }
             named.insert(image);
             const QImage picture = LoadImage(image);
             ASSERT_FALSE(picture.isNull()) << image;
@@ -188,7 +182,7 @@ TEST(SkinTableTest, EveryNamedImageExistsAndCutsIntoItsStates) {
             EXPECT_EQ(LoadImage(ImageName(skin.attribute("src").value())).height() % 2, 0);
         }
     }
-    EXPECT_EQ(named.size(), 50u);
+    EXPECT_EQ(named.size(), 52u);
     std::set<std::string> files;
     for (const QString& file : ResourceFiles("img")) {
         files.insert(QFileInfo(file).completeBaseName().toStdString());

@@ -39,6 +39,11 @@ TEST(TranslatorTest, EnglishTableGivesTheWordingsOfTheInterface) {
         {"下载特效失败", "Save Failed"},
         {"输入的字符个数大于21！", "The number of characters entered is greater than 21 !"},
         {"播放失败，未找到资源！", "Play failed, no resource found!"},
+        // what an English user would otherwise meet in Chinese: the empty hotkey, the file
+        // dialog's filter, the title of an add
+        {"无", "None"},
+        {"mp3文件(*.mp3)", "MP3 files (*.mp3)"},
+        {"添加自定义特效", "Add custom effect"},
         // effect names, with the documents' quirks: a trailing space, a shared wording
         {"出场音效", "Come to the stage"},
         {"男孩哭声", "Boy's crying "},
@@ -55,7 +60,7 @@ TEST(TranslatorTest, EnglishTableGivesTheWordingsOfTheInterface) {
 
 // Texts without an English wording stay in Chinese in the English interface.
 TEST(TranslatorTest, EnglishTableHasNoEntryForTextsLeftUntranslated) {
-    for (const char* source : {"未找到声音资源", "请输入", "mp3文件(*.mp3)", "中止", "无"}) {
+    for (const char* source : {"未找到声音资源", "请输入", "中止"}) {
         EXPECT_EQ(EnglishTable().count(source), 0u) << source;
     }
 }

@@ -11,6 +11,7 @@
 #include "toolkit/RichEdit.h"
 #include "toolkit/Window.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -66,6 +67,7 @@ TEST_F(DialogsTest, InputDialogRefusesWhatIsTooLongOrEmpty) {
     QString refusedLong;
     QString refusedLongShown;
     QString refusedEmpty;
+    QString refusedTyped;
     QPoint tipCorner;
     QPoint anchor;
     int typed = 0;
@@ -98,6 +100,14 @@ TEST_F(DialogsTest, InputDialogRefusesWhatIsTooLongOrEmpty) {
         input->Editor()->clear();
         QTest::keyClicks(input->Editor(), thirty);
         typed = static_cast<int>(input->GetWindowText().size());
+        DestroyTipWindow();
+        ClickButton(dlg, "btnOK");
+        ASSERT_TRUE(dlg.IsModal()) << "typed too long: the dialog stays";
+        ASSERT_TRUE(CTipWnd::Instance());
+        refusedTyped = CTipWnd::Instance()->Text();
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(input->Editor(), Qt::Key_Backspace);
+        }
         ClickButton(dlg, "btnOK");
     });
     EXPECT_EQ(refusedLong, QStringLiteral("输入的字符个数大于21！"));
@@ -105,7 +115,8 @@ TEST_F(DialogsTest, InputDialogRefusesWhatIsTooLongOrEmpty) {
               QStringLiteral("The number of characters entered is greater than 21 !"));
     EXPECT_EQ(tipCorner, anchor) << "the bubble's bottom-left corner is at the anchor";
     EXPECT_EQ(refusedEmpty, QStringLiteral("输入文本不能为空！"));
-    EXPECT_EQ(typed, 21) << "typing stops at the limit";
+    EXPECT_EQ(typed, 30) << "what is typed is never cut without a word";
+    EXPECT_EQ(refusedTyped, refusedLong);
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(dlg.Text(), thirty.left(21));
 }
@@ -163,11 +174,76 @@ TEST_F(DialogsTest, HotKeyDialogCapturesKeys) {
             }
             ClickButton(dlg, c.button);
         });
-        EXPECT_EQ(shownAtStart, c.initial == 97 ? QStringLiteral("Num 1") : QStringLiteral("无"));
+        EXPECT_EQ(shownAtStart, c.initial == 97 ? QStringLiteral("Num 1") : QStringLiteral("None"));
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(dlg.Code(), c.code);
         EXPECT_EQ(dlg.HotKeyText(), QString::fromUtf8(c.text));
     }
+}
+
+// Enter accepts and Escape cancels in both dialogs, from the field the dialog opens in; in the
+// name dialog a refused name keeps it open for Enter as for OK.
+TEST_F(DialogsTest, EnterAcceptsAndEscapeCancels) {
+    struct Case {
+        const char* name;
+        bool hotkey;
+        const char* initial;
+        Qt::Key key;
+        int result;
+    };
+    const Case cases[] = {
+        {"name: Enter", false, "Drum roll", Qt::Key_Return, kIdOk},
+        {"name: keypad Enter", false, "Drum roll", Qt::Key_Enter, kIdOk},
+        {"name: Escape", false, "Drum roll", Qt::Key_Escape, kIdCancel},
+        {"name: Enter on an empty name stays", false, "  ", Qt::Key_Return, -5},
+        {"hotkey: Enter", true, "", Qt::Key_Return, kIdOk},
+        {"hotkey: Escape", true, "", Qt::Key_Escape, kIdCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SHostDialog> dlg;
+        if (c.hotkey) {
+            dlg = std::make_unique<SInputHotKeyDlg>(kCtrlF5);
+        } else {
+            dlg = std::make_unique<SDlgInput>(QString::fromUtf8(c.initial), 21);
+        }
+        const int result = RunModal(*dlg, [&] {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus) << "nothing has the focus";
+            QTest::keyClick(focus, c.key);
+        });
+        EXPECT_EQ(result, c.result);
+        if (c.hotkey && result == kIdOk) {
+            EXPECT_EQ(static_cast<SInputHotKeyDlg&>(*dlg).Code(), kCtrlF5)
+                << "Enter is no hotkey: the code stays";
+        }
+        DestroyTipWindow();
+    }
+}
+
+// Tab goes through the name dialog as it is drawn: the field, then Cancel, then OK; adding gives
+// the dialog its own title.
+TEST_F(DialogsTest, NameDialogTabOrderAndTitleOfAnAdd) {
+    SDlgInput dlg(QStringLiteral("Drum roll"), 21, QString::fromUtf8(kAddCustomTitle));
+    QStringList order;
+    QString title;
+    RunModal(dlg, [&] {
+        title = dlg.FindChildByName(QStringLiteral("txt_title"))->GetWindowText();
+        for (int i = 0; i < 3; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            for (QWidget* w = focus; w; w = w->parentWidget()) {
+                if (auto* s = qobject_cast<SWindow*>(w); s && !s->GetName().isEmpty()) {
+                    order << s->GetName();
+                    break;
+                }
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+    });
+    EXPECT_EQ(title, QStringLiteral("Add custom effect"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("txt_input"), QStringLiteral("btnCancel"),
+                                  QStringLiteral("btnOK")}));
 }
 
 TEST_F(DialogsTest, HotKeyDialogRefusesAKeyTheDesktopCannotTake) {

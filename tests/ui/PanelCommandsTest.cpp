@@ -205,6 +205,7 @@ TEST_F(PanelCommandsTest, RenameIsSavedAtOnce) {
     m_ui.textAnswers.push_back(QStringLiteral("  New name  "));
     Choose(6001, kCmdRenameCustom);
     ASSERT_EQ(m_ui.inputs.size(), 1u);
+    EXPECT_EQ(m_ui.inputs[0].title, QStringLiteral("修改名称"));
     EXPECT_EQ(m_ui.inputs[0].initial, QStringLiteral("Second"));
     EXPECT_EQ(m_ui.inputs[0].maxLength, 21);
     const auto saved = Reload();
@@ -255,6 +256,7 @@ TEST_F(PanelCommandsTest, AddCustomEffects) {
     m_ui.textAnswers.push_back(std::nullopt);
     Click(Control(kAddEffectButtonId));
     ASSERT_EQ(m_ui.inputs.size(), 1u);
+    EXPECT_EQ(m_ui.inputs[0].title, QStringLiteral("添加自定义特效"));
     EXPECT_EQ(m_ui.inputs[0].initial, longTitle);
     EXPECT_EQ(m_ui.inputs[0].maxLength, 21);
     EXPECT_EQ(Reload()->CustomList().size(), 1u);

@@ -74,8 +74,9 @@ bool NextAnswer(std::deque<std::optional<T>>& answers, T* out) {
 
 }  // namespace
 
-bool ScriptedUi::InputText(const QString& initial, int maxLength, QString* text) {
-    inputs.push_back({initial, maxLength});
+bool ScriptedUi::InputText(const QString& title, const QString& initial, int maxLength,
+                           QString* text) {
+    inputs.push_back({title, initial, maxLength});
     return NextAnswer(textAnswers, text);
 }
 

@@ -109,12 +109,14 @@ public:
         int ms;
     };
     struct Input {
+        QString title;
         QString initial;
         int maxLength;
     };
 
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
-    bool InputText(const QString& initial, int maxLength, QString* text) override;
+    bool InputText(const QString& title, const QString& initial, int maxLength,
+                   QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code,
                      const std::function<QString(uint32_t)>& refusal) override;
     bool ChooseAudioFile(QWidget* owner, QString* path) override;

@@ -23,6 +23,8 @@ inline const Color kProLight = Rgb(0xf2c46b);
 
 inline const Color kPillFill = Rgb(0xffffff, 0.055);  // effect button at rest
 inline const Color kPillEdge = Rgb(0xffffff, 0.10);
+inline const Color kPillHover = Rgb(0xffffff, 0.10);  // effect button under the pointer
+inline const Color kPillHoverEdge = Rgb(0xffffff, 0.42);
 inline const Color kPillBlack = Rgb(0x000000, 0.94);  // effect button pressed
 
 inline const Color kDialogBody = Rgb(0xffffff);

@@ -115,6 +115,27 @@ void PaintMainCaptionButton(Canvas& c, const Cell& cell, bool cross) {
     PaintCaptionButton(c, cell, cross ? CrossGlyph(cx, cy, 4.5, 1.6) : MinusGlyph(cx, cy, 5, 1.6),
                        Circle(cx, cy, 11), kIconGrey);
 }
+// A caption menu button (30 x 30 cells): three short bars on the caption plate.
+void PaintMenuButtonLarge(Canvas& c, const Cell& cell) {
+    const double cx = cell.x + cell.w / 2, cy = cell.y + cell.h / 2;
+    const Distance bars = Union(Segment(cx - 5, cy - 4, cx + 5, cy - 4, 1.6),
+                                Union(Segment(cx - 5, cy, cx + 5, cy, 1.6),
+                                      Segment(cx - 5, cy + 4, cx + 5, cy + 4, 1.6)));
+    PaintCaptionButton(c, cell, bars, Circle(cx, cy, 11), kIconGrey);
+}
+
+// A drop-down box (normal, hover, pushed, disabled; 40 x 24 cells, edges 4): a dark field with
+// a small down arrow on the right.
+void PaintComboBox(Canvas& c, const Cell& cell) {
+    const Distance field = RoundedRect(cell.x + 0.5, 0.5, cell.w - 1, cell.h - 1, 3);
+    c.Fill(field, Solid(cell.state == 2 ? kPillBlack : Rgb(0xffffff, 0.06)));
+    c.Fill(Border(field), Solid(cell.state == 1 ? kAccent : Rgb(0xffffff, 0.18)));
+    const double ax = cell.x + cell.w - 10, ay = cell.h / 2;
+    const Distance arrow = Union(Segment(ax - 3.5, ay - 1.5, ax, ay + 2, 1.4),
+                                 Segment(ax, ay + 2, ax + 3.5, ay - 1.5, 1.4));
+    c.Fill(arrow, Solid(cell.state == 3 ? Rgb(0xffffff, 0.25) : kIconGrey));
+}
+
 void PaintCloseButtonLarge(Canvas& c, const Cell& cell) {
     PaintMainCaptionButton(c, cell, true);
 }
@@ -167,8 +188,10 @@ void PaintTabSeparator(Canvas& c, const Cell& cell) {
 
 // ---- effect buttons ------------------------------------------------------------------------
 
-// The three states of an effect button: 0 a faint grey pill, 1 the same with a red frame (also
-// the playing mark), 2 a black pill.
+// The five states of an effect button: 0 a faint grey pill, 1 the same lit with a light frame
+// (hover), 2 a black pill (pushed), 3 a dimmer pill (disabled), 4 the playing mark: a red frame
+// over a red glow, drawn over the state's picture, so that it stays what the eye finds and never
+// looks like hover.
 void PaintPillState(Canvas& c, const Distance& pill, int state, double frameWidth) {
     switch (state) {
         case 0:
@@ -176,12 +199,19 @@ void PaintPillState(Canvas& c, const Distance& pill, int state, double frameWidt
             c.Fill(Border(pill), Solid(kPillEdge));
             break;
         case 1:
-            c.Fill(pill, Solid(kPillFill));
-            c.Fill(Border(pill, frameWidth), Solid(kAccent));
+            c.Fill(pill, Solid(kPillHover));
+            c.Fill(Border(pill, frameWidth), Solid(kPillHoverEdge));
             break;
-        default:
+        case 2:
             c.Fill(pill, Solid(kPillBlack));
             c.Fill(Border(pill), Solid(Rgb(0xffffff, 0.05)));
+            break;
+        case 3:
+            c.Fill(pill, Solid(WithAlpha(kPillFill, kPillFill.a * 0.5)));
+            break;
+        default:
+            c.Fill(pill, Solid(WithAlpha(kAccent, 0.14)));
+            c.Fill(Border(pill, frameWidth + 0.6), Solid(kAccent));
             break;
     }
 }
@@ -513,14 +543,16 @@ const std::vector<ImageSpec>& SkinImageSpecs() {
         {"image_pro_bg1", 417, 436, 1, PaintProBackgroundPlain},
         {"image_bg_dlg_png", 25, 66, 1, PaintDialogBackground},
         {"image_btn_close0_png", 90, 30, 3, PaintCloseButtonLarge},
+        {"image_btn_menu0_png", 90, 30, 3, PaintMenuButtonLarge},
+        {"image_combobox_png", 160, 24, 4, PaintComboBox},
         {"image_btn_minimize0_png", 90, 30, 3, PaintMinimizeButtonLarge},
         {"image_btn_close_png", 114, 25, 3, PaintCloseButtonSmall},
         {"image_btn_minimize_png", 114, 25, 3, PaintMinimizeButtonSmall},
         {"image_tab_skin_png", 232, 24, 4, PaintTab},
         {"image_split_v_png", 1, 13, 1, PaintTabSeparator},
-        {"image_btn_check_black_blue_png", 282, 50, 3, PaintPillNarrow},
-        {"image_btn_check_black_blue1_png", 258, 50, 3, PaintPillWide},
-        {"image_btn_check_black_blue2_png", 282, 50, 3, PaintPillFull},
+        {"image_btn_check_black_blue_png", 470, 50, 5, PaintPillNarrow},
+        {"image_btn_check_black_blue1_png", 430, 50, 5, PaintPillWide},
+        {"image_btn_check_black_blue2_png", 470, 50, 5, PaintPillFull},
         {"image_btn_common_png", 282, 50, 3, PaintCommonButton},
         {"image_split_png", 5, 3, 1, PaintProgressTrough},
         {"image_progress_vertical_bg_png", 2, 110, 1, PaintProgressRed},

@@ -1,0 +1,281 @@
+// What a new user meets in the first hour, on the real program: no stale hover frame after a
+// menu, a message box, a load or an add; the dialogs with Enter and Escape; the file dialog's
+// first folder; the board with the keyboard alone; the notices of a load and of the card's
+// playback device.
+// Screenshots go to the build folder's artifacts/mainwnd (e2e-first-hour-*).
+#include "mainwnd/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace qv7::e2e {
+namespace {
+
+// Places in the English main window (window coordinates), as its layout puts them.
+const QPoint kFirstHostButton(123, 120);  // "Come to the stage" (3600)
+const QRect kFirstCellArea(40, 100, 170, 40);
+const QRect kSecondCellArea(230, 100, 170, 40);
+const QPoint kSecondCell(313, 120);
+const QPoint kCustomTab(373, 81);
+const QPoint kAway(5, 790);  // a screen point off the window
+const QSize kNameDialogSize(340, 145);
+const QSize kHotKeyDialogSize(340, 146);
+const QSize kLoadDialogSize(352, 152);
+
+// How far two pictures of the same place differ: the largest difference of a colour channel.
+int Difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return 255;
+    }
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+bool AnyReddishIn(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        if (AnyReddish(image, y, 0, image.width() - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class FirstHourE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        QDir().mkpath(CardDir());
+        QDir().mkpath(Music());
+        Plug();
+    }
+    void TearDown() override { Stop(); }
+
+    void Start(const QStringList& extra = {}) {
+        QStringList arguments{QStringLiteral("--virtual-card"), CardDir()};
+        arguments << extra;
+        program_ = std::make_unique<Program>(home_.path() + QStringLiteral("/share"), arguments);
+        window_ = program_->WaitForMainWindow();
+        ASSERT_FALSE(window_.isEmpty());
+        QThread::msleep(300);
+    }
+    void Stop() {
+        if (program_) {
+            program_->Terminate();
+            EXPECT_EQ(program_->Finish(), 0);
+            program_.reset();
+        }
+    }
+    QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
+    QString Music() const { return home_.path() + QStringLiteral("/Music"); }
+    void Plug() { QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly); }
+    void Unplug() { QFile::remove(CardDir() + QStringLiteral("/present")); }
+    static void PointerAway() {
+        Shell(QStringLiteral("xdotool mousemove %1 %2").arg(kAway.x()).arg(kAway.y()));
+    }
+    // What the window shows in `area` now, the pointer left where it is.
+    QImage Area(const QRect& area) { return WindowImage(window_).copy(area); }
+    // The same once it has settled (a hover fade runs for a moment).
+    QImage SettledArea(const QRect& area) {
+        QImage now = Area(area);
+        WaitFor([&] {
+            QThread::msleep(150);
+            const QImage next = Area(area);
+            const bool same = next == now;
+            now = next;
+            return same;
+        });
+        return now;
+    }
+
+    QStringList OtherWindows() {
+        QStringList others = VisibleWindows(program_->Pid());
+        others.removeAll(window_);
+        return others;
+    }
+    QString WaitForWindow(const std::function<bool(QSize)>& accept, int ms = 15000) {
+        QString found;
+        WaitFor(
+            [&] {
+                for (const QString& w : OtherWindows()) {
+                    if (accept(Geometry(w).size())) {
+                        found = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return found;
+    }
+    QString WaitForMessageBox(int ms = 15000) {
+        return WaitForWindow(
+            [](QSize s) {
+                return s.width() > 300 && s != kLoadDialogSize && s != kNameDialogSize &&
+                       s != kHotKeyDialogSize && s.width() < 600;
+            },
+            ms);
+    }
+    bool NoOtherWindow() {
+        return WaitFor([&] { return OtherWindows().isEmpty(); });
+    }
+    // The menu of the first host effect, open.
+    void OpenMenuOfFirstEffect() {
+        Click(window_, kFirstHostButton, 3);
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+        QThread::msleep(200);
+    }
+    QString MakeMp3(const QString& name) {
+        const QString wav = home_.path() + QStringLiteral("/tone.wav");
+        const QString mp3 = Music() + u'/' + name;
+        int status = -1;
+        Shell(QStringLiteral("sox -n -r 44100 -c 2 '%1' synth 3 sine 440 && lame --quiet '%1' "
+                             "'%2'")
+                  .arg(wav, mp3),
+              &status);
+        return status == 0 ? mp3 : QString();
+    }
+
+    QTemporaryDir home_;
+    std::unique_ptr<Program> program_;
+    QString window_;
+};
+
+// The button the pointer left while a menu, a message box or the load dialog held it shows its
+// resting picture afterwards: no hover frame, no red.
+TEST_F(FirstHourE2eTest, NoStaleFrameAfterAMenuAMessageBoxOrALoad) {
+    Start();
+    PointerAway();
+    const QImage rest = SettledArea(kFirstCellArea);
+    ASSERT_FALSE(AnyReddishIn(rest));
+
+    struct Case {
+        const char* what;
+        bool plugged;
+        QString keys;  // typed into the first effect's menu
+        bool box;      // a message box to dismiss
+    };
+    const Case cases[] = {
+        {"menu closed with Escape", true, QStringLiteral("Escape"), false},
+        {"message box", false, QStringLiteral("Down Right Return"), true},
+        {"load", true, QStringLiteral("Down Right Return"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.plugged) {
+            Unplug();
+        }
+        // The card's state reaches the program within moments.
+        QThread::msleep(c.plugged ? 0 : 1500);
+        OpenMenuOfFirstEffect();
+        // The pointer goes while the menu holds it; then the keys choose.
+        PointerAway();
+        QThread::msleep(200);
+        Shell(QStringLiteral("xdotool key --delay 150 %1").arg(c.keys));
+        if (c.box) {
+            const QString box = WaitForMessageBox();
+            ASSERT_FALSE(box.isEmpty()) << "no message box";
+            Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(box));
+        }
+        if (QString(c.what) == u"load") {
+            EXPECT_TRUE(WaitFor([&] { return OtherWindows().isEmpty(); }, 120000));
+        }
+        ASSERT_TRUE(NoOtherWindow());
+        const QImage after = SettledArea(kFirstCellArea);
+        Screenshot(
+            QStringLiteral("e2e-first-hour-after-%1").arg(QString(c.what).replace(u' ', u'-')));
+        EXPECT_FALSE(AnyReddishIn(after)) << "a red frame stayed";
+        EXPECT_LE(Difference(after, rest), 8) << "the button does not show its resting picture";
+        Plug();
+    }
+}
+
+// After an add through the "+" button, the new "+" beside the new effect rests unframed, and the
+// new effect under the resting pointer shows hover, not the playing mark.
+TEST_F(FirstHourE2eTest, TheNewPlusButtonAfterAnAddIsNotFramed) {
+    const QString mp3 = MakeMp3(QStringLiteral("cheer.mp3"));
+    ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
+    Start();
+    Click(window_, kCustomTab);
+    PointerAway();
+    const QImage plusAtRest = SettledArea(kFirstCellArea);
+    Click(window_, kFirstCellArea.center());
+    const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+    ASSERT_FALSE(files.isEmpty()) << "no file dialog";
+    QThread::msleep(500);
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
+    Shell(QStringLiteral("xdotool key Return"));
+    const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
+    ASSERT_FALSE(name.isEmpty()) << "no name dialog";
+    QThread::msleep(300);
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(name));
+    ASSERT_TRUE(NoOtherWindow());
+    // The pointer rests where the "+" was, on the new effect now.
+    Shell(QStringLiteral("xdotool mousemove --window %1 %2 %3")
+              .arg(window_)
+              .arg(kFirstCellArea.center().x())
+              .arg(kFirstCellArea.center().y()));
+    QImage plus;
+    EXPECT_TRUE(WaitFor([&] {
+        plus = SettledArea(kSecondCellArea);
+        return Difference(plus, plusAtRest) <= 8;
+    })) << "the new + does not show its resting picture";
+    Screenshot(QStringLiteral("e2e-first-hour-new-plus"));
+    EXPECT_FALSE(AnyReddishIn(plus));
+    EXPECT_FALSE(AnyReddishIn(SettledArea(kFirstCellArea)))
+        << "the effect under the pointer is red";
+}
+
+// Escape closes both dialogs and Enter accepts them, from the field they open in.
+TEST_F(FirstHourE2eTest, DialogsAnswerEnterAndEscape) {
+    const QString mp3 = MakeMp3(QStringLiteral("drums.mp3"));
+    ASSERT_FALSE(mp3.isEmpty()) << "sox or lame failed";
+    Start();
+    // The first host effect has a hotkey of a first start: "Modify hotkey" is the second item.
+    for (const QString& key : {QStringLiteral("Escape"), QStringLiteral("Return")}) {
+        SCOPED_TRACE(key.toStdString());
+        OpenMenuOfFirstEffect();
+        Shell(QStringLiteral("xdotool key --delay 150 Down Down Return"));
+        const QString dialog = WaitForWindow([](QSize s) { return s == kHotKeyDialogSize; });
+        ASSERT_FALSE(dialog.isEmpty()) << "no hotkey dialog";
+        QThread::msleep(300);
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 key %2").arg(dialog, key));
+        EXPECT_TRUE(NoOtherWindow()) << "the hotkey dialog stayed";
+    }
+    // The name dialog of an add, left with Escape: nothing is added.
+    Click(window_, kCustomTab);
+    PointerAway();
+    const QImage before = SettledArea(kFirstCellArea);
+    Click(window_, kFirstCellArea.center());
+    const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+    ASSERT_FALSE(files.isEmpty()) << "no file dialog";
+    QThread::msleep(500);
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
+    Shell(QStringLiteral("xdotool key Return"));
+    const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
+    ASSERT_FALSE(name.isEmpty()) << "no name dialog";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("e2e-first-hour-name-dialog"));
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 key Escape").arg(name));
+    EXPECT_TRUE(NoOtherWindow()) << "the name dialog stayed";
+    PointerAway();
+    EXPECT_LE(Difference(SettledArea(kFirstCellArea), before), 8) << "something was added";
+}
+
+}  // namespace
+}  // namespace qv7::e2e
+
+int main(int argc, char** argv) {
+    return qv7::e2e::RunDesktopTests(argc, argv);
+}
