@@ -1,6 +1,7 @@
 // The measuring and mastering the effects rely on: the loudness meter against the reference
-// levels of the recommendation, the mastering guarantees on hostile input, and the click
-// detector of the quality check on signals with and without clicks.
+// levels of the recommendation, true peak and band levels of known signals, the mastering
+// guarantees on hostile input, and the click detector of the quality check on signals with and
+// without clicks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "dsp/Loudness.h"
 #include "dsp/Master.h"
+#include "dsp/Meter.h"
 #include "dsp/Random.h"
 #include "sfx/SfxAnalysis.h"
 
@@ -60,11 +62,49 @@ TEST(SfxLoudness, MatchesReferenceLevels) {
         << "silence has no loudness";
 }
 
-TEST(SfxMaster, HoldsCeilingFadesAndLevelOnHostileInput) {
+TEST(SfxMeter, TruePeakAndBands) {
+    // A 12 kHz sine sampled 45 degrees off its crests: every sample at 0.707, the wave at 1.
+    std::vector<double> offCrest(48000);
+    for (std::size_t i = 0; i < offCrest.size(); ++i) {
+        offCrest[i] = std::sin(2.0 * kPi * (static_cast<double>(i) / 4.0 + 0.125));
+    }
     struct Case {
         const char* what;
         std::vector<double> signal;
-        sfx::Level level;
+        double truePeakDb;
+    };
+    const Case cases[] = {
+        {"sine between its samples' crests", offCrest, 0.0},
+        {"997 Hz at -6 dBFS", Sine(997.0, -6.0, 1.0), -6.0},
+        {"silence", std::vector<double>(4800), -200.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(sfx::Measure(c.signal).truePeakDb, c.truePeakDb, 0.15) << c.what;
+    }
+
+    // A sine's mean square is half its amplitude squared: -3 dB at full scale, in its band only.
+    const std::vector<double> high = Sine(4000.0, -10.0, 2.0);
+    const sfx::Figures f = sfx::Measure(high);
+    EXPECT_NEAR(f.band4000Db, -13.01, 0.3);
+    EXPECT_LT(f.band500Db, f.band4000Db - 60.0);
+    EXPECT_NEAR(f.integratedAbove200, f.integrated, 0.1) << "4 kHz passes the high-pass";
+    const sfx::Figures low = sfx::Measure(Sine(60.0, -10.0, 2.0));
+    EXPECT_LT(low.integratedAbove200, low.integrated - 20.0) << "60 Hz does not";
+    EXPECT_NEAR(sfx::Measure(Sine(500.0, -20.0, 2.0)).band500Db, -23.01, 0.3);
+
+    // The end: a sound that stops before the last 100 ms, and one that is still going.
+    const sfx::Figures stops =
+        sfx::Measure(Concat({Sine(1000.0, -10.0, 1.0), std::vector<double>(6000)}));
+    EXPECT_LT(stops.last100Lufs, stops.loudest400 - 60.0);
+    const sfx::Figures going = sfx::Measure(Sine(1000.0, -10.0, 1.0));
+    EXPECT_NEAR(going.last100Lufs, going.loudest400, 0.2);
+}
+
+TEST(SfxMaster, HoldsCeilingBudgetFadesAndLevelOnHostileInput) {
+    struct Case {
+        const char* what;
+        std::vector<double> signal;
+        sfx::Mastering mastering;
     };
     sfx::Random random("master-test");
     std::vector<double> spiky = Sine(220.0, -30.0, 3.0);
@@ -80,34 +120,61 @@ TEST(SfxMaster, HoldsCeilingFadesAndLevelOnHostileInput) {
         const double u = random.Uniform(-1.0, 1.0);
         late[i] = 0.2 * u;
     }
+    // Crests between the samples, 3 dB over the samples themselves.
+    std::vector<double> offCrest(48000);
+    for (std::size_t i = 0; i < offCrest.size(); ++i) {
+        offCrest[i] = 0.5 * std::sin(2.0 * kPi * (static_cast<double>(i) / 4.0 + 0.125));
+    }
     const Case cases[] = {
-        {"spikes far over full scale", spiky, sfx::Level::Sustained},
-        {"a constant offset", offset, sfx::Level::Sustained},
-        {"a sound after a long silence", late, sfx::Level::Impulsive},
-        {"a very quiet sine", Sine(1000.0, -70.0, 2.0), sfx::Level::Sustained},
+        {"spikes far over full scale", spiky, sfx::kHeld},
+        {"spikes with a budget of 2 dB", spiky, sfx::kHeld.Budget(2.0)},
+        {"a constant offset", offset, sfx::kHeld},
+        {"a sound after a long silence", late, sfx::kHit},
+        {"a very quiet sine", Sine(1000.0, -70.0, 2.0), sfx::kHeld},
+        {"peaks between the samples", offCrest, sfx::kHit},
+        {"a hit by its true peak", late, sfx::kPeakHit},
+        {"a long fade", Sine(300.0, -20.0, 3.0), sfx::kHeld.Fade(1.0)},
     };
-    const int ceiling = static_cast<int>(std::floor(32768.0 * std::pow(10.0, -1.0 / 20.0)));
     for (const Case& c : cases) {
-        const std::vector<std::int16_t> out = sfx::Master(c.signal, c.level);
+        sfx::MasterReport report;
+        const std::vector<std::int16_t> out = sfx::Master(c.signal, c.mastering, &report);
         ASSERT_FALSE(out.empty()) << c.what;
-        int peak = 0;
+        const sfx::Figures f = sfx::Measure(out);
+        EXPECT_LE(f.truePeakDb, sfx::kCeilingDb) << c.what;
+        EXPECT_NEAR(report.figures.truePeakDb, f.truePeakDb, 1e-9) << c.what;
+        EXPECT_LE(report.reductionDb, c.mastering.budgetDb + 1e-9) << c.what;
+        EXPECT_EQ(out.front(), 0) << c.what;
+        EXPECT_EQ(out.back(), 0) << c.what;
         double mean = 0.0;
         for (std::int16_t s : out) {
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
             mean += s;
         }
         mean /= static_cast<double>(out.size());
-        EXPECT_LE(peak, ceiling) << c.what;
-        EXPECT_EQ(out.front(), 0) << c.what;
-        EXPECT_EQ(out.back(), 0) << c.what;
         EXPECT_LT(std::fabs(mean), 16.0) << c.what;
         std::size_t first = 0;
         while (first < out.size() && std::abs(out[first]) < 104) {
             ++first;
         }
         EXPECT_LT(first, 2400u) << c.what << ": silence left at the start";
-        if (c.level == sfx::Level::Sustained) {
-            EXPECT_NEAR(sfx::MeasureLoudness(out).integrated, sfx::kSustainedLufs, 0.5) << c.what;
+        switch (c.mastering.level) {
+            case sfx::Level::Sustained:
+            case sfx::Level::Impulsive: {
+                const double level =
+                    c.mastering.level == sfx::Level::Sustained ? f.integrated : f.loudest400;
+                const bool atTarget = std::fabs(level - c.mastering.target) < 0.5;
+                const bool budgetBound =
+                    level < c.mastering.target && report.reductionDb > c.mastering.budgetDb - 0.01;
+                EXPECT_TRUE(atTarget || budgetBound)
+                    << c.what << ": " << level << " LUFS, reduction " << report.reductionDb;
+                break;
+            }
+            case sfx::Level::Peak:
+                EXPECT_NEAR(f.truePeakDb, sfx::kLimiterCeilingDb, 0.1) << c.what;
+                EXPECT_LT(report.reductionDb, 0.01) << c.what << ": not limited";
+                break;
+        }
+        if (c.mastering.fadeOut >= 0.5) {
+            EXPECT_LT(f.last100Lufs, f.loudest400 - 20.0) << c.what;
         }
     }
 }

@@ -1,5 +1,7 @@
-// The committed effects, file by file: the card's header, length, level, ends and clicks; a few
-// cheap checks that telling ones sound like their names; and that no two sound alike.
+// The committed effects, file by file: the card's header, length, level, true peak, limiting,
+// loudness on small loudspeakers, brightness of voices, ends and clicks; that the board is
+// evenly loud; a few cheap checks that telling ones sound like their names; and that no two
+// sound alike.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,27 +13,33 @@
 #include <string>
 #include <vector>
 
-#include "dsp/Loudness.h"
 #include "dsp/Master.h"
+#include "dsp/Meter.h"
 #include "sfx/EffectTable.h"
+#include "sfx/MasteringFigures.h"
 #include "sfx/SfxAnalysis.h"
 #include "sfx/WaveImage.h"
 
 namespace {
 
+using sfx::Figures;
 using sfxtest::Expected;
+using sfxtest::MasteringRow;
 using sfxtest::WaveImage;
 
 constexpr double kMinSeconds = 0.5;
 constexpr double kMaxSeconds = 12.7;
-constexpr int kCeiling = 29204;    // -1 dBFS
 constexpr double kMaxMean = 16.0;  // about -66 dBFS of offset
 constexpr int kQuietEnd = 33;      // first and last sample within 0.1 % of full scale
 constexpr int kAudible = 104;      // -50 dBFS
 constexpr std::size_t kMaxLeadingSilence = 2400;  // 50 ms
 constexpr double kMaxClickRatio = 15.0;
 constexpr double kLevelTolerance = 0.5;  // LU around the target
-constexpr double kPeakLimitedDb = -1.8;  // a peak this close to the ceiling: limited
+constexpr double kSameFigure = 0.05;     // the record rounds to hundredths
+constexpr double kBoardSpreadLu = 2.0;
+constexpr double kSmallSpeakerLu = 6.0;      // lost under a 200 Hz high-pass at most
+constexpr double kVoiceBrightnessDb = 25.0;  // 4 kHz third-octave band under the 500 Hz band
+constexpr double kQuietEndLu = 20.0;         // the last 100 ms under the loudest 400 ms
 
 std::string Upper(const char* name) {
     std::string s = name;
@@ -44,6 +52,19 @@ std::string Upper(const char* name) {
 std::string EffectPath(const char* name) {
     const char* root = std::getenv("QV7_SOURCE_DIR");
     return std::string(root ? root : ".") + "/res/wave/" + Upper(name) + ".wav";
+}
+
+std::string FiguresPath() {
+    const char* root = std::getenv("QV7_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/res/wave/FIGURES.tsv";
+}
+
+const MasteringRow* Row(const char* name) {
+    static std::string error;
+    static const std::map<std::string, MasteringRow> rows =
+        sfxtest::ReadMasteringFigures(FiguresPath(), error);
+    const auto it = rows.find(name);
+    return it == rows.end() ? nullptr : &it->second;
 }
 
 struct Loaded {
@@ -97,14 +118,11 @@ TEST_P(SfxQuality, MeetsTheMasteringRules) {
     EXPECT_LE(seconds, kMaxSeconds);
     ASSERT_FALSE(w.samples.empty());
 
-    int peak = 0;
     double mean = 0.0;
     for (short s : w.samples) {
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
         mean += s;
     }
     mean /= static_cast<double>(w.samples.size());
-    EXPECT_LE(peak, kCeiling) << "peak above -1 dBFS";
     EXPECT_LE(std::fabs(mean), kMaxMean) << "DC offset";
     EXPECT_LE(std::abs(w.samples.front()), kQuietEnd) << "starts with a click";
     EXPECT_LE(std::abs(w.samples.back()), kQuietEnd) << "ends with a click";
@@ -115,17 +133,63 @@ TEST_P(SfxQuality, MeetsTheMasteringRules) {
     EXPECT_LT(first, kMaxLeadingSilence) << "silence at the start";
     EXPECT_LE(sfxtest::WorstClickRatio(l.x), kMaxClickRatio) << "a click inside";
 
-    // At the common loudness, or as loud as the peak ceiling lets it be.
-    const sfx::LoudnessReading r = sfx::MeasureLoudness(w.samples);
-    const double level = e.hit ? r.maxMomentary : r.integrated;
-    const double target = e.hit ? sfx::kImpulsiveMomentaryLufs : sfx::kSustainedLufs;
-    const double peakDb = 20.0 * std::log10(peak / 32768.0);
-    const bool atTarget = std::fabs(level - target) <= kLevelTolerance;
-    const bool peakLimited =
-        peakDb >= kPeakLimitedDb && level < target && level >= target - (e.hit ? 10.0 : 3.0);
-    EXPECT_TRUE(atTarget || peakLimited)
-        << (e.hit ? "loudest 400 ms " : "integrated ") << level << " LUFS, target " << target
-        << ", peak " << peakDb << " dBFS";
+    const Figures f = sfx::Measure(w.samples);
+    EXPECT_LE(f.truePeakDb, sfx::kCeilingDb) << "true peak above -1 dBTP";
+
+    const MasteringRow* row = Row(e.name);
+    ASSERT_NE(row, nullptr) << e.name << " is not in " << FiguresPath();
+    EXPECT_EQ(row->kind != "held", e.hit) << "mastered as " << row->kind;
+    // The record is of this file: the same figures measured again.
+    EXPECT_NEAR(row->loudest400, f.loudest400, kSameFigure) << "recorded loudest 400 ms";
+    EXPECT_NEAR(row->truePeak, f.truePeakDb, kSameFigure) << "recorded true peak";
+    EXPECT_LE(row->reduction, row->budget + kSameFigure)
+        << "the limiter took more than the recipe's budget";
+
+    // At its target, unless the budget held it back (then limited by the whole budget), or
+    // mastered by its true peak.
+    if (row->kind != "peak") {
+        const double level = row->kind == "held" ? f.integrated : f.loudest400;
+        const bool atTarget = std::fabs(level - row->target) <= kLevelTolerance;
+        const bool cappedLoudest =
+            row->kind == "held" && level < row->target &&
+            std::fabs(f.loudest400 - sfx::kHeldLoudestCap) <= kLevelTolerance;
+        const bool budgetBound = level < row->target && row->reduction >= row->budget - kSameFigure;
+        EXPECT_TRUE(atTarget || cappedLoudest || budgetBound)
+            << row->kind << ": " << level << " LUFS, target " << row->target << ", reduction "
+            << row->reduction << " of " << row->budget << " dB";
+    }
+
+    EXPECT_GE(f.integratedAbove200, f.integrated - kSmallSpeakerLu)
+        << "most of it under 200 Hz: " << f.integratedAbove200 << " LUFS above, " << f.integrated
+        << " LUFS in all";
+    if (row->voice) {
+        EXPECT_GE(f.band4000Db, f.band500Db - kVoiceBrightnessDb)
+            << "a dull voice: 4 kHz band " << f.band4000Db << " dB, 500 Hz band " << f.band500Db
+            << " dB";
+    }
+    if (!row->ringsOut) {
+        EXPECT_LE(f.last100Lufs, f.loudest400 - kQuietEndLu)
+            << "cut off: the last 100 ms at " << f.last100Lufs << " LUFS, the loudest 400 ms at "
+            << f.loudest400;
+    }
+}
+
+TEST(SfxBoard, LoudestMomentsAreEvenAcrossTheBoard) {
+    std::vector<std::pair<double, const char*>> loudest;
+    for (const Expected& e : sfxtest::kEffects) {
+        const Loaded& l = Load(e.name);
+        ASSERT_TRUE(l.ok) << e.name << ": " << l.error;
+        loudest.emplace_back(sfx::Measure(l.image.samples).loudest400, e.name);
+    }
+    std::vector<double> values;
+    for (const auto& [lufs, name] : loudest) {
+        values.push_back(lufs);
+    }
+    const double median = sfxtest::Percentile(values, 0.5);
+    for (const auto& [lufs, name] : loudest) {
+        EXPECT_NEAR(lufs, median, kBoardSpreadLu)
+            << name << ": loudest 400 ms at " << lufs << " LUFS, the board's median " << median;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, SfxQuality, ::testing::ValuesIn(sfxtest::kEffects),

@@ -1,6 +1,6 @@
 // The generator makes the committed effects again, byte for byte: its output matches the
 // manifest res/wave/SHA256SUMS, the manifest matches the committed files, and both name exactly
-// the 61 effects of the effect table.
+// the 61 effects of the effect table; its record of the mastering matches res/wave/FIGURES.tsv.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -86,7 +86,8 @@ TEST(SfxReproduce, GeneratorRemakesTheCommittedEffects) {
     QProcess generator;
     generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     generator.start(Env("QV7_BINARY_DIR") + QStringLiteral("/bin/qv7_sfxgen"),
-                    {QStringLiteral("--jobs"), QStringLiteral("4"), out.path()});
+                    {QStringLiteral("--jobs"), QStringLiteral("4"), QStringLiteral("--figures"),
+                     out.path() + QStringLiteral("/FIGURES.tsv"), out.path()});
     ASSERT_TRUE(generator.waitForStarted()) << generator.errorString().toStdString();
     ASSERT_TRUE(generator.waitForFinished(240000)) << "the generator did not finish";
     ASSERT_EQ(generator.exitStatus(), QProcess::NormalExit);
@@ -100,6 +101,10 @@ TEST(SfxReproduce, GeneratorRemakesTheCommittedEffects) {
         EXPECT_EQ(Sha256(waves + u'/' + name), sum)
             << file << " as committed differs from the manifest";
     }
+    // The record of the mastering the checks read is the generator's too.
+    EXPECT_EQ(Sha256(out.path() + QStringLiteral("/FIGURES.tsv")),
+              Sha256(waves + QStringLiteral("/FIGURES.tsv")))
+        << "FIGURES.tsv as committed is not what the generator records";
 }
 
 TEST(SfxReproduce, GeneratorRefusesUnknownNames) {

@@ -14,21 +14,27 @@ double BlockLufs(double meanSquare) {
 
 }  // namespace
 
-LoudnessReading MeasureLoudness(const Signal& signal) {
+Signal KWeighted(const Signal& signal) {
     // The two K-weighting stages, with the coefficients the recommendation gives for 48 kHz.
     Biquad shelf;
     shelf.SetCoefficients(1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
                           0.73248077421585);
     Biquad highpass;
     highpass.SetCoefficients(1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
+    Signal out(signal.size());
+    for (std::size_t n = 0; n < signal.size(); ++n) {
+        out[n] = highpass.Process(shelf.Process(signal[n]));
+    }
+    return out;
+}
 
+LoudnessReading MeasureLoudness(const Signal& signal) {
     // Squares summed per 100 ms step; a block is four consecutive steps.
     const std::size_t step = kRate / 10;
     std::vector<double> steps;
     double sum = 0.0;
     std::size_t inStep = 0;
-    for (double x : signal) {
-        const double k = highpass.Process(shelf.Process(x));
+    for (double k : KWeighted(signal)) {
         sum += k * k;
         if (++inStep == step) {
             steps.push_back(sum);

@@ -15,6 +15,8 @@ struct LoudnessReading {
 };
 
 LoudnessReading MeasureLoudness(const Signal& signal);
+// The signal through the recommendation's K-weighting (the two stages the meter measures).
+Signal KWeighted(const Signal& signal);
 LoudnessReading MeasureLoudness(const std::vector<std::int16_t>& samples);
 
 }  // namespace sfx

@@ -7,18 +7,15 @@
 
 #include "dsp/Filter.h"
 #include "dsp/Loudness.h"
+#include "dsp/Meter.h"
 
 namespace sfx {
 namespace {
 
-constexpr double kLimiterCeilingDb = -1.3;
-constexpr double kMaxLimitingHeldDb = 12.0;
-constexpr double kMaxLimitingHitDb = 10.0;
 // Short enough for the gain to come back between the claps of an applause or the rounds of a
 // burst, long enough not to ripple a 50 Hz wave.
 constexpr double kRelease = 0.03;
 constexpr double kFadeIn = 0.004;
-constexpr double kFadeOut = 0.06;
 
 void RemoveRumble(Signal& signal) {
     Biquad a;
@@ -42,7 +39,7 @@ void TrimLeadingSilence(Signal& signal) {
 }
 
 // The high-pass leaves a little offset in a short, lopsided sound (a shot is mostly positive
-// pressure); take out what is left.
+// pressure); take out what is left before the peaks are measured.
 void RemoveOffset(Signal& signal) {
     if (signal.empty()) {
         return;
@@ -57,12 +54,12 @@ void RemoveOffset(Signal& signal) {
     }
 }
 
-void Fade(Signal& signal) {
+void Fade(Signal& signal, double fadeOut) {
     const std::size_t in = std::min(signal.size(), Samples(kFadeIn));
     for (std::size_t n = 0; n < in; ++n) {
         signal[n] *= SmoothStep(static_cast<double>(n) / static_cast<double>(in));
     }
-    const std::size_t out = std::min(signal.size(), Samples(kFadeOut));
+    const std::size_t out = std::min(signal.size(), Samples(fadeOut));
     for (std::size_t n = 0; n < out; ++n) {
         signal[signal.size() - 1 - n] *=
             SmoothStep(static_cast<double>(n) / static_cast<double>(out));
@@ -91,33 +88,34 @@ std::vector<double> WindowMinimum(const std::vector<double>& values, std::size_t
     return out;
 }
 
-// The level that stands for the signal's peaks when deciding how hard it may be limited: the
-// loudest sample but for the top 0.05 %, so that a few stray spikes do not hold everything back.
-double TypicalPeak(const Signal& signal) {
-    std::vector<double> magnitudes(signal.size());
-    for (std::size_t n = 0; n < signal.size(); ++n) {
-        magnitudes[n] = std::fabs(signal[n]);
+// How far the level is from where the kind of sound wants it, in dB (positive: too quiet).
+double LevelError(const Signal& signal, const Mastering& m) {
+    const LoudnessReading r = MeasureLoudness(signal);
+    if (m.level == Level::Impulsive) {
+        return m.target - r.maxMomentary;
     }
-    const std::size_t rank = magnitudes.size() - 1 - magnitudes.size() / 2000;
-    std::nth_element(magnitudes.begin(), magnitudes.begin() + static_cast<std::ptrdiff_t>(rank),
-                     magnitudes.end());
-    return magnitudes[rank];
+    return std::min(m.target - r.integrated, kHeldLoudestCap - r.maxMomentary);
 }
 
-double LevelOf(const Signal& signal, Level level) {
-    const LoudnessReading r = MeasureLoudness(signal);
-    return level == Level::Sustained ? r.integrated : r.maxMomentary;
+std::vector<std::int16_t> Round(const Signal& signal) {
+    std::vector<std::int16_t> samples(signal.size());
+    for (std::size_t n = 0; n < signal.size(); ++n) {
+        const double v = std::clamp(std::floor(signal[n] * 32767.0 + 0.5), -32767.0, 32767.0);
+        samples[n] = static_cast<std::int16_t>(v);
+    }
+    return samples;
 }
 
 }  // namespace
 
-void LimitPeaks(Signal& signal, double ceiling, double lookahead, double release) {
+double LimitPeaks(Signal& signal, const Signal& peaks, double ceiling, double lookahead,
+                  double release) {
     if (signal.empty()) {
-        return;
+        return 1.0;
     }
     std::vector<double> needed(signal.size());
     for (std::size_t n = 0; n < signal.size(); ++n) {
-        const double a = std::fabs(signal[n]);
+        const double a = peaks[n];
         needed[n] = a > ceiling ? ceiling / a : 1.0;
     }
     const std::size_t radius = std::max<std::size_t>(1, Samples(lookahead));
@@ -140,53 +138,77 @@ void LimitPeaks(Signal& signal, double ceiling, double lookahead, double release
     }
     const double recover = 1.0 - std::exp(-1.0 / (std::max(release, 1e-3) * kRate));
     double gain = 1.0;
+    double least = 1.0;
     for (std::size_t n = 0; n < signal.size(); ++n) {
         gain = std::min(smooth[n], gain + (1.0 - gain) * recover);
+        least = std::min(least, gain);
         signal[n] *= gain;
     }
+    return least;
 }
 
-std::vector<std::int16_t> Master(Signal signal, Level level) {
+std::vector<std::int16_t> Master(Signal signal, const Mastering& m, MasterReport* report) {
     RemoveRumble(signal);
     TrimLeadingSilence(signal);
-    // From peak level on, so that even a whisper of a recipe is above the meter's gate.
-    const double rawPeak = Peak(signal);
+    RemoveOffset(signal);
+    const double ceiling = DbToGain(kLimiterCeilingDb);
+    // From the true peak at the ceiling on, so that even a whisper of a recipe is above the
+    // meter's gate; the gain over that level is what the limiter takes away again at the peak.
+    Signal peaks = InterSamplePeaks(signal);
+    const double rawPeak = peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
+    double gainDb = 0.0;
     if (rawPeak > 0.0) {
-        Scale(signal, DbToGain(kLimiterCeilingDb) / rawPeak);
+        Scale(signal, ceiling / rawPeak);
+        Scale(peaks, ceiling / rawPeak);
+        gainDb = GainToDb(ceiling / rawPeak);
     }
 
-    const double target = level == Level::Sustained ? kSustainedLufs : kImpulsiveMomentaryLufs;
-    const double ceiling = DbToGain(kLimiterCeilingDb);
-    // How far the loudest peak may be pushed into the limiter: a held sound takes more
-    // limiting unnoticed than a hit, whose attack is its character.
-    const double headroom =
-        DbToGain(level == Level::Sustained ? kMaxLimitingHeldDb : kMaxLimitingHitDb);
-    const double firstLevel = LevelOf(signal, level);
-    if (firstLevel > -150.0) {
+    double reduction = 1.0;
+    if (m.level != Level::Peak && rawPeak > 0.0 && MeasureLoudness(signal).maxMomentary > -150.0) {
+        // The budget bounds the drive: the loudest peak, pushed `drive` dB over the ceiling, is
+        // the sample the limiter turns down most, by exactly that much.
+        const double most = std::max(0.0, m.budgetDb);
+        double drive = std::min(most, LevelError(signal, m));
         const Signal source = signal;
-        const double most = headroom * ceiling / std::max(TypicalPeak(source), 1e-12);
-        double gain = std::min(most, DbToGain(target - firstLevel));
         // Limiting takes a little loudness away again, so measure the limited result and
-        // correct the gain; the limiter is the last step, so the ceiling always holds.
+        // correct the drive; the limiter is the last step, so the ceiling always holds.
         for (int pass = 0; pass < 8; ++pass) {
             signal = source;
-            Scale(signal, gain);
-            LimitPeaks(signal, ceiling, 0.0015, kRelease);
-            const double error = target - LevelOf(signal, level);
-            const double next = std::min(most, gain * DbToGain(error));
-            if (std::fabs(error) < 0.05 || next == gain) {
+            Signal driven = peaks;
+            Scale(signal, DbToGain(drive));
+            Scale(driven, DbToGain(drive));
+            reduction = LimitPeaks(signal, driven, ceiling, 0.0015, kRelease);
+            // Limiting a lopsided wave shifts its mean again.
+            RemoveOffset(signal);
+            Fade(signal, m.fadeOut);
+            const double error = LevelError(signal, m);
+            const double next = std::min(most, drive + error);
+            if (std::fabs(error) < 0.05 || next == drive) {
                 break;
             }
-            gain = next;
+            drive = next;
         }
+        gainDb += drive;
+    } else {
+        Fade(signal, m.fadeOut);
     }
-    RemoveOffset(signal);
-    Fade(signal);
 
-    std::vector<std::int16_t> samples(signal.size());
-    for (std::size_t n = 0; n < signal.size(); ++n) {
-        const double v = std::clamp(std::floor(signal[n] * 32767.0 + 0.5), -32767.0, 32767.0);
-        samples[n] = static_cast<std::int16_t>(v);
+    // The limiter held the reconstructed peaks of its input; what the rounding moved is checked
+    // on the samples as written, and the whole scaled down if needed.
+    std::vector<std::int16_t> samples = Round(signal);
+    for (int pass = 0; pass < 4; ++pass) {
+        const double over = GainToDb(TruePeak(FromSamples(samples))) - kCeilingDb;
+        if (over <= 0.0) {
+            break;
+        }
+        Scale(signal, DbToGain(-over - 0.01));
+        gainDb -= over + 0.01;
+        samples = Round(signal);
+    }
+    if (report) {
+        report->gainDb = gainDb;
+        report->reductionDb = std::max(0.0, -GainToDb(reduction));
+        report->figures = Measure(samples);
     }
     return samples;
 }

@@ -41,6 +41,25 @@ Signal Strike(const std::vector<Mode>& modes, double contact, double seconds) {
     return RenderModes(modes, StrikePulse(contact), seconds);
 }
 
+Signal StrikeDispersed(const std::vector<Mode>& modes, double contact, double seconds,
+                       double dispersion) {
+    Signal out = Silence(seconds);
+    if (modes.empty()) {
+        return out;
+    }
+    double lowest = modes.front().hz;
+    for (const Mode& m : modes) {
+        lowest = std::min(lowest, m.hz);
+    }
+    const Signal pulse = StrikePulse(contact);
+    for (const Mode& m : modes) {
+        const double delay = dispersion * std::sqrt(lowest / m.hz);
+        MixInto(out, RenderModes({m}, pulse, seconds), delay);
+    }
+    FadeOutEnd(out);
+    return out;
+}
+
 Signal Pluck(double hz, double seconds, double brightness, double t60, Random& random) {
     Signal out = Silence(seconds);
     // The two-point average delays by half a sample; the allpass supplies the fraction left.

@@ -26,6 +26,11 @@ Signal StrikePulse(double contact);
 
 // The modes of a body struck by a mallet of `contact` seconds, `seconds` long in all.
 Signal Strike(const std::vector<Mode>& modes, double contact, double seconds);
+// The same for a panel or plate heard from a little way off: bending waves travel faster the
+// higher they are, so each mode arrives `dispersion` * sqrt(lowest / its own frequency) seconds
+// late and the modes do not all crest together at the start.
+Signal StrikeDispersed(const std::vector<Mode>& modes, double contact, double seconds,
+                       double dispersion);
 
 // Plucked string at `hz`: `brightness` 0..1 is the pluck's top end, `t60` the ring time.
 Signal Pluck(double hz, double seconds, double brightness, double t60, Random& random);

@@ -51,6 +51,10 @@ void MixAtPeak(Signal& target, const Signal& source, double atSeconds, double pe
     }
 }
 
+void MixDb(Signal& target, const Signal& source, double atSeconds, double db) {
+    MixInto(target, source, atSeconds, DbToGain(db));
+}
+
 double Peak(const Signal& signal) {
     double peak = 0.0;
     for (double x : signal) {

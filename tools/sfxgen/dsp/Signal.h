@@ -26,6 +26,9 @@ void Normalize(Signal& signal, double peak = 1.0);
 // Adds `source` into `target` from `atSeconds` on, scaled so that its own peak is `peak`:
 // layers are balanced by their peaks, whatever scale each was rendered at.
 void MixAtPeak(Signal& target, const Signal& source, double atSeconds, double peak);
+// Adds `source` at `db` decibels: layers normalised to a peak of 1 (as the layer helpers of the
+// recipes return them) mix in dB relative to one another.
+void MixDb(Signal& target, const Signal& source, double atSeconds, double db);
 double Peak(const Signal& signal);
 double Rms(const Signal& signal);
 

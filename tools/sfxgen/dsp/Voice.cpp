@@ -45,6 +45,10 @@ double GlottalPulse(double phase, double dt, double openQuotient) {
     return value + 0.5 * PolyBlep(sinceClosure, dt);
 }
 
+// The frication branch at 1 beside the cascade: the 4 kHz band of an open vowel 15 to 20 dB
+// under its 500 Hz band, as in recordings of speech.
+constexpr double kFricationLevel = 0.15;
+
 }  // namespace
 
 Vowel VowelOf(char vowel) {
@@ -83,6 +87,7 @@ Vowel VowelPath::At(double seconds) const {
 Signal RenderVoice(const VoiceParams& params, double seconds, Random& random) {
     Signal out = Silence(seconds);
     Noise noise(random.Fork("aspiration"));
+    Noise turbulence(random.Fork("frication"));
     Random periods = random.Fork("periods");
 
     Formant tract[kFormants];
@@ -97,6 +102,13 @@ Signal RenderVoice(const VoiceParams& params, double seconds, Random& random) {
     OnePole presenceLow(2500.0 * params.tract);
     Biquad presenceHigh;
     presenceHigh.Lowpass(6000.0 * params.tract, 0.7071);
+    // The frication branch: 2.5 to 8 kHz, a little peak where the teeth hiss.
+    Biquad fricationLow;
+    Biquad fricationHigh;
+    Biquad fricationPeak;
+    fricationHigh.Highpass(2500.0 * params.tract, 0.7071);
+    fricationLow.Lowpass(std::min(8000.0 * params.tract, 0.4 * kRate), 0.7071);
+    fricationPeak.Peak(4500.0 * params.tract, 1.2, 4.0);
 
     double phase = 0.0;
     double periodScale = 1.0;
@@ -110,8 +122,14 @@ Signal RenderVoice(const VoiceParams& params, double seconds, Random& random) {
         const double t = Seconds(n);
         if (n % 16 == 0) {
             const Vowel v = params.vowel.At(t);
+            const double f0 = params.pitch.At(t);
             for (int k = 0; k < kFormants; ++k) {
-                tract[k].Set(v.hz[k] * params.tract, v.bandwidth[k] * std::sqrt(params.tract));
+                double hz = v.hz[k] * params.tract;
+                if (k == 0) {
+                    const double tuned = 1.1 * f0;
+                    hz += params.formantTuning * std::max(0.0, tuned - hz);
+                }
+                tract[k].Set(hz, v.bandwidth[k] * std::sqrt(params.tract));
             }
         }
         wander += 0.0005 * (wanderTarget - wander);
@@ -129,12 +147,22 @@ Signal RenderVoice(const VoiceParams& params, double seconds, Random& random) {
         const double aspiration = breath * open * hiss * 0.5;
         const double source = voiced + aspiration;
         const double edge = 0.3 * voiced + 0.1 * aspiration;
+        // Turbulence follows the glottal flow: strongest while the folds are most open.
+        const double flow =
+            phase < params.openQuotient ? std::sin(kPi * phase / params.openQuotient) : 0.0;
+        // A higher voice pushes more air and more energy per second through the glottis.
+        const double effort = std::clamp(hz / 150.0, 0.6, 4.0);
+        const double gate =
+            effort * voicing * periodLevel * (0.15 + 0.85 * flow) + 0.6 * breath * open;
+        const double hissing = fricationLow.Process(
+            fricationHigh.Process(fricationPeak.Process(turbulence.White() * gate)));
 
         double y = source;
         for (auto& f : tract) {
             y = f.Process(y);
         }
         y += presenceHigh.Process(edge - presenceLow.Process(edge));
+        y += kFricationLevel * params.frication * hissing;
         if (params.nasal > 0.0) {
             const double hum = nasalPole.Process(source) + 0.2 * nasalHigh.Process(source);
             y = (1.0 - params.nasal) * y + params.nasal * hum;

@@ -50,11 +50,18 @@ struct VoiceParams {
     double openQuotient = 0.6;  // 0.35 pressed and bright ... 0.85 soft and breathy
     double roughness = 0.0;     // every other period weakened: creak, growl, crying strain
     double nasal = 0.0;         // 0 oral ... 1 fully nasal
+    // Turbulence at the glottis and between tongue and teeth: noise at 2.5 to 8 kHz (scaled by
+    // the tract) beside the cascade, pulsing with the glottal flow while voiced and hissing
+    // through the breath; 1 is the brightness of a recorded speaking voice, 0 none.
+    double frication = 1.0;
+    // Formant tuning: in a squeal the first formant rises to stay over the fundamental, as a
+    // singer's does; 0 off ... 1 F1 never under 1.1 F0.
+    double formantTuning = 1.0;
 };
 
 // Renders `seconds` of the voice (silence where voicing and breath are 0). The level is that
-// of the cascade, unnormalised: callers balance layers by their peaks. The last 5 ms are faded
-// so that a buffer shorter than the tract's ringing never ends in a cut.
+// of the cascade, unnormalised: callers normalise or balance layers by their peaks. The last
+// 5 ms are faded so that a buffer shorter than the tract's ringing never ends in a cut.
 Signal RenderVoice(const VoiceParams& params, double seconds, Random& random);
 
 }  // namespace sfx

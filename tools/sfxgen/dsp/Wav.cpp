@@ -1,5 +1,7 @@
 #include "dsp/Wav.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +64,38 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
     if (!written || !closed) {
         error = path + ": " + std::strerror(written ? errno : savedErrno);
         return false;
+    }
+    return true;
+}
+
+bool ReadWav(const std::string& path, std::vector<std::int16_t>& samples, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    // The header this generator writes, and only it: the review reads back its own files.
+    const std::vector<std::uint8_t> expected = EncodeWav({});
+    auto field = [&](std::size_t at, std::size_t size) {
+        return std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + size),
+                          expected.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    if (bytes.size() < kWavHeaderBytes || (bytes.size() - kWavHeaderBytes) % 2 != 0 ||
+        !field(0, 4) || !field(8, 32) || !field(36, 4)) {
+        error = path + ": not a 48 kHz mono 16-bit WAV file as the generator writes them";
+        return false;
+    }
+    samples.resize((bytes.size() - kWavHeaderBytes) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::size_t at = kWavHeaderBytes + 2 * i;
+        samples[i] = static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
     }
     return true;
 }

@@ -13,5 +13,8 @@ inline constexpr std::size_t kWavHeaderBytes = 44;
 std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples);
 // Writes the image to `path` (replacing it); false, with the reason in `error`, on failure.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+// The samples of a file in the card's format (as EncodeWav writes it); false, with the reason
+// in `error`, for anything else.
+bool ReadWav(const std::string& path, std::vector<std::int16_t>& samples, std::string& error);
 
 }  // namespace sfx

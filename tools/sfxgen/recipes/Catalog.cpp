@@ -8,36 +8,36 @@ namespace sfx {
 namespace {
 
 using enum Family;
-constexpr Level kHeld = Level::Sustained;
-constexpr Level kHit = Level::Impulsive;
 
 }  // namespace
 
 const std::vector<Effect>& Catalog() {
+    // Audiences die away over about a second; sirens, engines and beds are faded out as they
+    // would be at the desk rather than cut.
     static const std::vector<Effect> effects = {
         // Host
         {"zcr_ccyx", Music, kHeld, EntranceFanfare},
-        {"zcr_gg1", Animal, kHeld, Crickets},
+        {"zcr_gg1", Animal, kHeld.Fade(1.0), Crickets},
         {"zcr_gg2", Music, kHeld, SadTrombone},
-        {"zcr_hhjj", Crowd, kHeld, CheersAndScreams},
-        {"zcr_hhzs", Crowd, kHeld, CheeringApplause},
+        {"zcr_hhjj", Crowd, kHeld.Fade(1.0), CheersAndScreams, true},
+        {"zcr_hhzs", Crowd, kHeld.Fade(1.0), CheeringApplause},
         {"zcr_mmd", Vocal, kHeld, SweetKiss},
-        {"zcr_xhx", Crowd, kHeld, LittleLaughter},
+        {"zcr_xhx", Crowd, kHeld.Fade(1.0), LittleLaughter, true},
         {"zcr_xedx", Vocal, kHeld, EvilLaugh},
-        {"zcr_qwzs", Crowd, kHeld, SlightApplause},
+        {"zcr_qwzs", Crowd, kHeld.Fade(1.0), SlightApplause},
         // MC
         {"mc_fq", Music, kHit, Rimshot},
-        {"mc_hkyy", Music, kHeld, CheerfulBed},
+        {"mc_hkyy", Music, kHeld.Fade(0.8), CheerfulBed},
         {"mc_jqss", Impact, kHit, MachineGun},
-        {"mc_jhc", Alarm, kHeld, Ambulance},
-        {"mc_jzqf", Music, kHeld, TenseBed},
-        {"mc_jchx", Alarm, kHeld, PoliceCar},
+        {"mc_jhc", Alarm, kHeld.Fade(0.8), Ambulance},
+        {"mc_jzqf", Music, kHeld.Fade(0.8), TenseBed},
+        {"mc_jchx", Alarm, kHeld.Fade(0.8), PoliceCar},
         {"mc_md", Household, kHit, LightOff},
         {"mc_ld", Household, kHit, LightOn},
         {"mc_qzyx", Music, kHeld, IntroStinger},
-        {"mc_yxjs", Music, kHeld, GameOver},
+        {"mc_yxjs", Music, kHeld.Fade(0.8), GameOver},
         // Funny
-        {"gx_bxs", Crowd, kHeld, BurstingLaughter},
+        {"gx_bxs", Crowd, kHeld.Fade(1.0), BurstingLaughter, true},
         {"gx_dlam", Music, kHeld, CartoonJingle},
         {"gx_ggs", Animal, kHeld, Crows},
         {"gx_gx1", Music, kHeld, SpringBoing},
@@ -45,13 +45,13 @@ const std::vector<Effect>& Catalog() {
         {"gx_gxgj", Animal, kHeld, FunnyDogBarks},
         {"gx_hj", Impact, kHit, CartoonSlip},
         {"gx_jx", Vocal, kHeld, SinisterSnicker},
-        {"gx_jd", Alarm, kHeld, Siren},
-        {"gx_js", Crowd, kHeld, DisappointedAww},
+        {"gx_jd", Alarm, kHeld.Fade(0.8), Siren},
+        {"gx_js", Crowd, kHeld.Fade(1.0), DisappointedAww, true},
         {"gx_ljs", Animal, kHeld, WolfHowl},
         {"gx_mjxd", Animal, kHeld, HenClucking},
         {"gx_njs", Animal, kHeld, BirdChirps},
         {"gx_niujs", Animal, kHeld, CowMoo},
-        {"gx_syc", Household, kHeld, TeethBrushing},
+        {"gx_syc", Household, kHeld.Fade(0.6), TeethBrushing},
         {"gx_zjs", Animal, kHeld, PigOink},
         // Human
         {"rl_dbg", Vocal, kHeld, Burp},
@@ -64,7 +64,7 @@ const std::vector<Effect>& Catalog() {
         {"rl_bhks", Vocal, kHeld, BoyCrying},
         {"rl_gfw", Vocal, kHeld, WomanBlownKiss},
         {"rl_nhks", Vocal, kHeld, GirlCrying},
-        {"rl_nqz", Vocal, kHit, Kisses},
+        {"rl_nqz", Vocal, kHit.Budget(8.0), Kisses},
         {"rl_nrks", Vocal, kHeld, WomanCrying},
         {"rl_yrks", Vocal, kHeld, BabyCrying},
         {"rl_yexs", Vocal, kHeld, BabyLaughter},
@@ -72,13 +72,13 @@ const std::vector<Effect>& Catalog() {
         {"gx_sxs", Vocal, kHeld, SillyGiggle},
         // Life
         {"sh_dhls", Alarm, kHeld, PhoneRing},
-        {"sh_fdjy", Engine, kHeld, CarEngine},
-        {"sh_fdq", Alarm, kHeld, BurglarAlarm},
+        {"sh_fdjy", Engine, kHeld.Fade(0.8), CarEngine},
+        {"sh_fdq", Alarm, kHeld.Fade(0.8), BurglarAlarm},
         {"sh_gs", Music, kHeld, DrumRoll},
         {"sh_lds", Weather, kHeld, Thunder},
-        {"sh_mtc", Engine, kHeld, Motorcycle},
-        {"sh_qjp", Household, kHit, Typing},
-        {"sh_qms", Household, kHit, DoorKnock},
+        {"sh_mtc", Engine, kHeld.Fade(0.8), Motorcycle},
+        {"sh_qjp", Household, kHit.Budget(8.0), Typing},
+        {"sh_qms", Household, kHit.Budget(7.0), DoorKnock},
         {"sh_sdq", Impact, kHit, Shotgun},
         {"sh_sqs", Impact, kHit, Pistol},
     };
@@ -103,9 +103,25 @@ const Effect* FindEffect(std::string_view name) {
     return nullptr;
 }
 
-std::vector<std::int16_t> RenderEffect(const Effect& effect) {
+std::vector<std::int16_t> RenderEffect(const Effect& effect, MasterReport* report) {
     Random random(effect.name);
-    return Master(effect.recipe(random), effect.level);
+    return Master(effect.recipe(random), effect.mastering, report);
+}
+
+bool IsVoice(const Effect& effect) {
+    return effect.family == Family::Vocal || effect.voices;
+}
+
+const char* LevelName(Level level) {
+    switch (level) {
+        case Level::Sustained:
+            return "held";
+        case Level::Impulsive:
+            return "hit";
+        case Level::Peak:
+            return "peak";
+    }
+    return "?";
 }
 
 std::string FileStem(const Effect& effect) {

@@ -60,14 +60,14 @@ Signal CheeringApplause(Random& random) {
 }
 
 Signal SlightApplause(Random& random) {
-    // A handful of people clapping politely in a small room, soon stopping one by one.
+    // A small audience clapping politely in a small room, soon stopping one by one.
     ApplauseParams hands;
-    hands.clappers = 8;
+    hands.clappers = 18;
     hands.seconds = 3.0;
     hands.rate = 3.6;
     hands.spread = 0.15;
-    hands.activity = Contour{{0.0, 0.8}, {0.15, 1.0}, {0.9, 1.0}, {2.8, 0.0}};
-    hands.nearest = 0.55;
+    hands.activity = Contour{{0.0, 0.8}, {0.15, 1.0}, {1.1, 1.0}, {2.8, 0.0}};
+    hands.nearest = 0.6;
     Signal out = Applause(hands, random);
     AddReverb(out, Room{.size = 0.3, .damping = 0.55, .wet = 0.2, .dry = 1.0, .predelay = 0.006});
     return out;

@@ -288,6 +288,13 @@ Signal LaughingCrowd(const LaughingCrowdParams& params, Random& random) {
             laugh.roughness = person.Uniform(0.0, 0.3) * params.intensity;
             laugh.openQuotient = 0.6 - 0.2 * params.intensity;
             laugh.inhale = person.Chance(0.6);
+            // Not everyone laughs aloud all the time: some bouts are breathed, some snorted.
+            const double style = person.Uniform();
+            if (!first && style < 0.22) {
+                laugh.bout = Bout::Unvoiced;
+            } else if (!first && style < 0.34) {
+                laugh.bout = Bout::Snort;
+            }
             const double level = person.Uniform(0.4, 1.0) * (first ? 1.0 : 0.7);
             Signal bout = Laugh(laugh, person);
             MixInto(out, bout, t, level);

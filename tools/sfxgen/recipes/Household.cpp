@@ -15,124 +15,214 @@
 namespace sfx {
 namespace {
 
-// A heavy lighting breaker: the lever's spring snapping over and the contacts slamming shut,
-// ringing in its steel box.
-Signal Breaker(Random& random) {
-    const double seconds = 0.35;
-    const std::vector<Mode> box = {{180.0, 0.12, 1.0},  {420.0, 0.08, 0.6},  {1250.0, 0.05, 0.5},
-                                   {2900.0, 0.03, 0.5}, {4700.0, 0.02, 0.4}, {6800.0, 0.015, 0.3}};
-    Signal excitation = Silence(0.02);
+// A lighting contactor pulling in or dropping out: "ka", the armature's tick as the coil lets
+// go or grabs, then "CHUNK", the heavy contacts slamming with a bounce, ringing the steel
+// cabinet. Peak 1.
+Signal Contactor(Random& random) {
+    const double seconds = 0.5;
+    const double slam = random.Uniform(0.022, 0.03);
     Noise noise(random.Fork("contacts"));
+
+    // The tick: a small, bright click of the lever.
+    const std::vector<Mode> lever = {
+        {3300.0, 0.012, 1.0}, {5100.0, 0.008, 0.6}, {7400.0, 0.006, 0.4}};
+    Signal tick = Strike(lever, 0.0003, 0.04);
+    Normalize(tick);
+
+    // The slam: the armature's mass on the pole faces and the contacts, through the cabinet.
+    const std::vector<Mode> cabinet = {
+        {165.0, 0.16, 0.7},   {240.0, 0.14, 1.0},   {365.0, 0.12, 0.9},
+        {540.0, 0.1, 0.8},    {780.0, 0.08, 0.6},   {1150.0, 0.06, 0.5},
+        {1750.0, 0.045, 0.4}, {2650.0, 0.03, 0.35}, {4100.0, 0.02, 0.3}};
+    Signal excitation = Silence(0.02);
     for (std::size_t n = 0; n < excitation.size(); ++n) {
         const double t = Seconds(n);
-        // A small tick as the lever moves, the slam 12 ms later.
-        const double tick = t < 0.0006 ? 0.3 * std::sin(kPi * t / 0.0006) : 0.0;
-        const double slam = t > 0.012 && t < 0.0135 ? std::sin(kPi * (t - 0.012) / 0.0015) : 0.0;
-        excitation[n] = tick + slam + 0.15 * noise.White() * Bump(t, 0.011, 0.006);
+        const double hit = t < 0.0008 ? std::sin(kPi * t / 0.0008) : 0.0;
+        // The contacts bounce once before they stay shut.
+        const double bounce =
+            t > 0.007 && t < 0.0075 ? 0.35 * std::sin(kPi * (t - 0.007) / 0.0005) : 0.0;
+        excitation[n] = hit + bounce + 0.25 * noise.White() * Strike(t, 0.0002, 0.004);
     }
-    Signal out = RenderModes(box, excitation, seconds);
+    Signal chunk = RenderModes(cabinet, excitation, 0.45);
+    SoftClip(chunk, 1.4);
+    Normalize(chunk);
+
+    // A rattle of the cabinet's loose parts as the shock runs through it.
+    Signal rattle = Silence(0.08);
+    Biquad tin;
+    tin.Bandpass(2400.0, 2.0);
+    for (std::size_t n = 0; n < rattle.size(); ++n) {
+        const double t = Seconds(n);
+        rattle[n] = tin.Process(noise.White()) * Strike(t, 0.001, 0.05) *
+                    (0.5 + 0.5 * std::sin(kTwoPi * 90.0 * t));
+    }
+    Normalize(rattle);
+
+    Signal out = Silence(seconds);
+    MixDb(out, tick, 0.0, -11.0);
+    MixDb(out, chunk, slam, 0.0);
+    MixDb(out, rattle, slam + 0.004, -16.0);
     Normalize(out);
     return out;
 }
 
-// Mains hum of stage lamps and their ballasts: 100 Hz and its harmonics, with a little buzz.
-double Hum(Oscillator& fundamental, Oscillator& buzz, double hz) {
-    return 0.6 * fundamental.Next(hz) + 0.25 * buzz.Next(3.0 * hz);
-}
+// Mains hum of stage lamps and their ballasts: 100 Hz and its harmonics with a little buzz,
+// peak about 1 at `level` 1.
+class Hum {
+public:
+    explicit Hum(double corner) { soften_.Lowpass(corner, 0.7); }
+    double Next(double hz, double level) {
+        const double x = 0.6 * fundamental_.Next(hz) + 0.25 * buzz_.Next(3.0 * hz) +
+                         0.15 * third_.Next(2.0 * hz);
+        return level * soften_.Process(x);
+    }
+
+private:
+    Oscillator fundamental_{Wave::Sine};
+    Oscillator buzz_{Wave::Saw};
+    Oscillator third_{Wave::Sine};
+    Biquad soften_;
+};
 
 }  // namespace
 
 Signal LightOff(Random& random) {
-    // The lamps humming, the breaker thrown, the hum sinking away into the dark.
+    // The lamps humming, the contactor dropping out "ka-CHUNK", the hum dying away with the
+    // ballasts, 15 to 20 dB under the slam.
     const double seconds = 1.6;
-    const double click = 0.3;
+    const double drop = 0.3;
     Signal out = Silence(seconds);
-    Oscillator fundamental(Wave::Sine);
-    Oscillator buzz(Wave::Saw);
-    Biquad soften;
-    soften.Lowpass(1500.0, 0.7);
-    for (std::size_t n = 0; n < out.size(); ++n) {
+    Hum hum(1500.0);
+    Signal buzz = Silence(seconds);
+    for (std::size_t n = 0; n < buzz.size(); ++n) {
         const double t = Seconds(n);
-        const double after = std::max(0.0, t - click);
-        const double hz = 100.0 * std::exp(-after / 0.35);
-        const double level = t < click ? 1.0 : std::exp(-after / 0.18);
-        out[n] = 0.12 * level * soften.Process(Hum(fundamental, buzz, std::max(hz, 20.0)));
+        const double after = std::max(0.0, t - drop - 0.025);
+        const double hz = 100.0 * (1.0 - 0.08 * (1.0 - std::exp(-after / 0.2)));
+        const double level =
+            (t < drop + 0.025 ? 1.0 : std::exp(-after / 0.09)) * SmoothStep(t / 0.05);
+        buzz[n] = hum.Next(hz, level);
     }
-    MixInto(out, Breaker(random), click - 0.012, 0.9);
+    Normalize(buzz);
+    MixDb(out, buzz, 0.0, -17.0);
+    MixDb(out, Contactor(random), drop, 0.0);
     AddReverb(out, Room{.size = 0.7, .damping = 0.5, .wet = 0.2, .dry = 1.0, .predelay = 0.02});
     return out;
 }
 
 Signal LightOn(Random& random) {
-    // The breaker thrown, tubes pinging as they strike, the hum swelling in and holding.
+    // The contactor pulling in "ka-CHUNK", starters pinging as the tubes strike, and the hum
+    // of the lamps coming up 15 to 20 dB under the slam, then settling away.
     const double seconds = 1.6;
     Signal out = Silence(seconds);
-    MixInto(out, Breaker(random), 0.002, 0.9);
-    Oscillator fundamental(Wave::Sine);
-    Oscillator buzz(Wave::Saw);
-    Biquad soften;
-    soften.Lowpass(1800.0, 0.7);
-    for (std::size_t n = 0; n < out.size(); ++n) {
+    MixDb(out, Contactor(random), 0.002, 0.0);
+    Hum hum(1800.0);
+    Signal buzz = Silence(seconds);
+    for (std::size_t n = 0; n < buzz.size(); ++n) {
         const double t = Seconds(n);
-        const double level = SmoothStep((t - 0.05) / 0.5);
-        const double hz = 100.0 * (0.85 + 0.15 * SmoothStep((t - 0.05) / 0.3));
-        out[n] += 0.12 * level * soften.Process(Hum(fundamental, buzz, hz));
+        const double rise = SmoothStep((t - 0.05) / 0.25);
+        const double level = rise * (0.35 + 0.65 * std::exp(-std::max(0.0, t - 0.3) / 0.35));
+        const double hz = 100.0 * (0.9 + 0.1 * SmoothStep((t - 0.05) / 0.3));
+        buzz[n] = hum.Next(hz, level);
     }
+    Normalize(buzz);
+    MixDb(out, buzz, 0.0, -17.0);
     // Starters striking: bright pings in the first half second.
     const double pings[] = {0.09, 0.17, 0.22, 0.36};
     for (double at : pings) {
         const double f = random.Uniform(3500.0, 5500.0);
         const std::vector<Mode> glass = {{f, 0.06, 1.0}, {f * 1.6, 0.04, 0.5}};
         Signal ping = Strike(glass, 0.0009, 0.08);
-        MixAtPeak(out, ping, at, 0.25);
+        Normalize(ping);
+        MixDb(out, ping, at, -20.0);
     }
     AddReverb(out, Room{.size = 0.7, .damping = 0.5, .wet = 0.2, .dry = 1.0, .predelay = 0.02});
     return out;
 }
 
 Signal TeethBrushing(Random& random) {
-    // Brisk strokes back and forth: bristles scrubbing, foam bubbling, the mouth's resonance
-    // shifting as the brush moves from the front teeth to the back.
+    // Brisk strokes back and forth: thousands of bristle tips flicking off the teeth, the more
+    // the faster the brush moves, none at the turns; foam churning and bubbling; the mouth's
+    // resonance shifting as the brush moves from the front teeth to the back, with a pause to
+    // reposition.
     const double seconds = 4.2;
-    Signal out = Silence(seconds);
-    Noise noise(random.Fork("bristles"));
-    Biquad bristles;
-    Biquad mouth;
-    Biquad foam;
-    foam.Bandpass(700.0, 1.0);
-    Biquad inside;  // the cheeks take the very top off
-    inside.Lowpass(9000.0, 0.7);
     const double rate = random.Uniform(4.3, 4.8);
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        const double t = Seconds(n);
-        // Two positions: front teeth first, then the back with the cheek closing in.
-        const double where = SmoothStep((t - 2.0) / 0.3);
-        if (n % 16 == 0) {
-            bristles.Bandpass(5200.0 - 1200.0 * where, 1.0);
-            mouth.Peak(1500.0 - 500.0 * where, 2.0, 8.0);
+    auto speedAt = [&](double t) {
+        const double pause = 1.0 - Bump(t, 1.9, 0.35);
+        return std::pow(std::fabs(std::sin(kPi * rate * t)), 0.8) * pause;
+    };
+
+    // The bristles: grains a fraction of a millisecond long, bright and random in pitch.
+    Signal bristles = Silence(seconds);
+    Random grains = random.Fork("grains");
+    double t = 0.0;
+    while (t < seconds - 0.01) {
+        const double speed = speedAt(t);
+        const double density = 200.0 + 2600.0 * speed;  // flicks a second
+        const double gap = -std::log(1.0 - grains.Uniform()) / density;
+        t += gap;
+        if (grains.Uniform() > speed + 0.05) {
+            continue;  // at the turns the brush hardly moves: only now and then a flick
         }
-        const double pause = 1.0 - 0.85 * Bump(t, 1.9, 0.3);
-        const double stroke = std::fabs(std::sin(kPi * rate * t));
-        const double speed = std::pow(stroke, 0.7) * pause;
-        const double w = noise.White();
-        out[n] =
-            inside.Process(mouth.Process(speed * (bristles.Process(w) + 0.6 * foam.Process(w))));
+        const double hz = grains.Uniform(2500.0, 9000.0);
+        const double level = grains.Uniform(0.3, 1.0) * (0.4 + 0.6 * speed);
+        const std::size_t first = Samples(t);
+        const std::size_t count = Samples(grains.Uniform(0.0002, 0.0007));
+        const double phase = grains.Uniform();
+        for (std::size_t i = 0; i < count && first + i < bristles.size(); ++i) {
+            const double u = static_cast<double>(i) / static_cast<double>(count);
+            const double window = std::sin(kPi * u);
+            bristles[first + i] +=
+                level * window * window * std::sin(kTwoPi * (hz * Seconds(i) + phase));
+        }
     }
+    Normalize(bristles);
+
+    // The scrub underneath and the foam: noise that follows the stroke.
+    Signal foam = Silence(seconds);
+    Noise noise(random.Fork("foam"));
+    Biquad scrub;
+    scrub.Bandpass(4200.0, 0.8);
+    Biquad churn;
+    churn.Bandpass(650.0, 1.2);
+    for (std::size_t n = 0; n < foam.size(); ++n) {
+        const double speed = speedAt(Seconds(n));
+        const double w = noise.White();
+        foam[n] = speed * (0.5 * scrub.Process(w) + churn.Process(noise.White()));
+    }
+    Normalize(foam);
+
+    Signal out = Silence(seconds);
+    MixDb(out, bristles, 0.0, 0.0);
+    MixDb(out, foam, 0.0, -6.0);
     // Foam bubbles popping: tiny wet resonances here and there.
     Random bubbles = random.Fork("bubbles");
     for (double at = bubbles.Uniform(0.0, 0.05); at < seconds - 0.05;
          at += bubbles.Uniform(0.01, 0.06)) {
         const double hz = bubbles.Uniform(1200.0, 3500.0);
-        const double level = bubbles.Uniform(0.02, 0.08);
-        MixInto(out, Strike({{hz, 0.006, 1.0}}, 0.0004, 0.01), at, level);
+        const double db = bubbles.Uniform(-24.0, -14.0);
+        Signal pop = Strike({{hz, 0.006, 1.0}}, 0.0004, 0.01);
+        Normalize(pop);
+        MixDb(out, pop, at, db);
+    }
+    // The mouth: cheeks and tongue around the brush, closing in at the back teeth.
+    Biquad mouth;
+    Biquad inside;
+    inside.Lowpass(10000.0, 0.7);
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        const double where = SmoothStep((Seconds(n) - 2.0) / 0.3);
+        if (n % 16 == 0) {
+            mouth.Peak(1500.0 - 500.0 * where, 1.5, 6.0 + 3.0 * where);
+        }
+        out[n] = inside.Process(mouth.Process(out[n]));
     }
     AddReverb(out, Room{.size = 0.25, .damping = 0.4, .wet = 0.15, .dry = 1.0, .predelay = 0.004});
     return out;
 }
 
 Signal Typing(Random& random) {
-    // Someone typing on a mechanical keyboard: words of quick keystrokes, each a click and a
-    // bottom-out and a softer release, the space bar's lower rattle between the words.
+    // Someone typing on a mechanical keyboard: words of quick keystrokes, each the press, the
+    // keycap bottoming out on the plate (the loud part) and the softer release; between the
+    // words the space bar's lower thock and the rattle of its stabiliser wire.
     const double seconds = 4.2;
     Signal out = Silence(seconds);
     double t = 0.003;
@@ -141,20 +231,47 @@ Signal Typing(Random& random) {
         const int letters = random.Integer(3, 7);
         for (int k = 0; k < letters && t < seconds - 0.35; ++k, ++key) {
             Random r = random.Fork("key" + std::to_string(key));
-            const double click = r.Uniform(2500.0, 4500.0);
-            const double thock = r.Uniform(450.0, 800.0);
-            const std::vector<Mode> cap = {
-                {click, 0.012, 1.0}, {click * 1.8, 0.008, 0.5}, {thock, 0.025, 1.2}};
-            const double loud = r.Uniform(0.6, 1.0);
-            MixInto(out, Strike(cap, 0.0008, 0.05), t, loud);
+            // Damped modes of a plastic keycap on a steel plate, and the case beneath.
+            const double cap = r.Uniform(2200.0, 3800.0);
+            const double plate = r.Uniform(520.0, 820.0);
+            const std::vector<Mode> bottom = {{cap, 0.025, 1.0},
+                                              {cap * 1.63, 0.016, 0.6},
+                                              {cap * 2.4, 0.01, 0.4},
+                                              {plate, 0.06, 1.3},
+                                              {plate * 1.9, 0.04, 0.6}};
+            Signal thock = StrikeDispersed(bottom, 0.0006, 0.1, 0.002);
+            Normalize(thock);
+            const std::vector<Mode> stem = {{cap * 1.3, 0.006, 1.0}, {cap * 2.1, 0.004, 0.6}};
+            Signal press = Strike(stem, 0.0003, 0.02);
+            Normalize(press);
+            const double db = r.Uniform(-3.0, 0.0);
+            const double travel = r.Uniform(0.006, 0.012);
+            MixDb(out, press, t, db - 14.0);
+            MixDb(out, thock, t + travel, db);
             const double release = r.Uniform(0.06, 0.1);
-            MixInto(out, Strike(cap, 0.0011, 0.04), t + release, 0.35 * loud);
-            const double step = r.Uniform(0.08, 0.16);
+            Signal up = Strike(bottom, 0.0009, 0.08);
+            Normalize(up);
+            MixDb(out, up, t + travel + release, db - 9.0);
+            const double step = r.Uniform(0.065, 0.12);
             t += step;
         }
-        const std::vector<Mode> spacebar = {
-            {260.0, 0.05, 1.2}, {1900.0, 0.015, 0.6}, {3100.0, 0.01, 0.4}};
-        MixInto(out, Strike(spacebar, 0.0008, 0.08), t, 0.9);
+        // The space bar: longer, lower, and its wire rattling in the clips.
+        Random r = random.Fork("space" + std::to_string(key));
+        const std::vector<Mode> bar = {
+            {310.0, 0.06, 1.2}, {640.0, 0.04, 0.8}, {1850.0, 0.02, 0.6}, {2900.0, 0.012, 0.4}};
+        Signal thock = StrikeDispersed(bar, 0.0009, 0.15, 0.003);
+        Normalize(thock);
+        MixDb(out, thock, t, 0.0);
+        for (int k = 0; k < 4; ++k) {
+            const double at = t + 0.003 + 0.004 * k + r.Uniform(0.0, 0.002);
+            const double hz = r.Uniform(2600.0, 4200.0);
+            Signal tick = Strike({{hz, 0.01, 1.0}, {hz * 1.5, 0.006, 0.5}}, 0.0002, 0.02);
+            Normalize(tick);
+            MixDb(out, tick, at, -12.0 - 3.0 * k);
+        }
+        Signal up = Strike(bar, 0.0012, 0.1);
+        Normalize(up);
+        MixDb(out, up, t + r.Uniform(0.08, 0.12), -10.0);
         const double gap =
             random.Chance(0.25) ? random.Uniform(0.3, 0.5) : random.Uniform(0.12, 0.2);
         t += gap;
@@ -164,27 +281,37 @@ Signal Typing(Random& random) {
 }
 
 Signal DoorKnock(Random& random) {
-    // Knuckles on a wooden door: three knocks, a pause, three more a little harder. Each is
-    // the hard tock of bone on wood and the boom of the panel.
+    // Knuckles on a wooden door: three knocks, a pause, three more a little harder. Each is a
+    // knuckle's hard transient of a few milliseconds and the panel booming after it, 30 dB
+    // down within a tenth of a second or so.
     const double seconds = 2.4;
     Signal out = Silence(seconds);
-    const std::vector<Mode> door = {
-        {92.0, 0.15, 1.0},   {165.0, 0.12, 0.9},    {238.0, 0.1, 0.8},
-        {330.0, 0.08, 0.6},  {475.0, 0.06, 0.5},    {660.0, 0.04, 0.4},
-        {1250.0, 0.02, 0.3}, {1900.0, 0.012, 0.25}, {2700.0, 0.008, 0.2}};
+    const std::vector<Mode> panel = {{145.0, 0.28, 0.6}, {212.0, 0.28, 1.0},  {298.0, 0.26, 1.0},
+                                     {385.0, 0.24, 0.9}, {470.0, 0.22, 0.8},  {615.0, 0.19, 0.6},
+                                     {820.0, 0.16, 0.5}, {1150.0, 0.1, 0.35}, {1600.0, 0.06, 0.25},
+                                     {2300.0, 0.04, 0.2}};
     const double knocks[] = {0.003, 0.21, 0.41, 1.12, 1.31, 1.5};
     Noise noise(random.Fork("knuckle"));
-    Biquad bone;
-    bone.Bandpass(2500.0, 1.0);
     for (int k = 0; k < 6; ++k) {
-        const double wobble = random.Uniform(0.9, 1.0);
-        const double level = (k < 3 ? 0.8 : 1.0) * wobble;
-        const double contact = random.Uniform(0.0006, 0.0009);
-        Signal knock = Strike(door, contact, 0.35);
-        for (std::size_t n = 0; n < Samples(0.01); ++n) {
-            knock[n] += 0.08 * bone.Process(noise.White()) * Strike(Seconds(n), 0.0005, 0.006);
+        const double db = (k < 3 ? -2.0 : 0.0) + random.Uniform(-1.0, 0.0);
+        const double contact = random.Uniform(0.002, 0.003);
+        Signal boom = StrikeDispersed(panel, contact, 0.5, 0.008);
+        Normalize(boom);
+        // The knuckle: bone on wood, bright and 20 dB down within 2 to 5 ms.
+        const double length = random.Uniform(0.002, 0.005);
+        Signal tock = Silence(4.0 * length);
+        Biquad bone;
+        bone.Bandpass(random.Uniform(2000.0, 3200.0), 1.2);
+        for (std::size_t n = 0; n < tock.size(); ++n) {
+            const double t = Seconds(n);
+            tock[n] = bone.Process(noise.White()) * Strike(t, 0.0004, 3.0 * length);
         }
-        MixInto(out, knock, knocks[k], level);
+        FadeOutEnd(tock, 0.002);
+        Normalize(tock);
+        Signal knock = Silence(0.5);
+        MixDb(knock, boom, 0.0, 0.0);
+        MixDb(knock, tock, 0.0, -9.0);
+        MixDb(out, knock, knocks[k], db);
     }
     AddReverb(out, Room{.size = 0.45, .damping = 0.5, .wet = 0.15, .dry = 1.0, .predelay = 0.008});
     return out;

@@ -54,13 +54,13 @@ Signal CheerfulBed(Random& random) {
         for (int b = 0; b < (last ? 1 : 4); ++b) {
             const double at = start + b * beat;
             if (b % 2 == 0) {
-                MixInto(out, Kick(0.9, drums), at, 0.5);
+                MixDb(out, Kick(0.9, drums), at, -6.0);
             } else {
-                MixInto(out, HandClap(0.8, drums), at, 0.25);
+                MixDb(out, HandClap(0.8, drums), at, -10.1);
             }
         }
         for (int e = 0; e < (last ? 1 : 8); ++e) {
-            MixInto(out, Shaker(e % 2 ? 0.5 : 0.8, drums), start + 0.5 * e * beat, 0.12);
+            MixDb(out, Shaker(e % 2 ? 0.5 : 0.8, drums), start + 0.5 * e * beat, -14.8);
         }
     }
     const std::vector<Note> tune = {
@@ -92,13 +92,13 @@ Signal TenseBed(Random& random) {
     // Heartbeat, "lub-dub", a little faster as it goes.
     double t = 0.005;
     while (t < seconds - 0.8) {
-        MixInto(out, Kick(0.8, drums), t, 0.45);
-        MixInto(out, Kick(0.55, drums), t + 0.2, 0.3);
+        MixDb(out, Kick(0.8, drums), t, -7.0);
+        MixDb(out, Kick(0.55, drums), t + 0.2, -10.5);
         t += 0.95 - 0.025 * t;
     }
     // The clock: tick and tock on every beat.
     for (int k = 0; 0.005 + k * beat < seconds - 0.5; ++k) {
-        MixInto(out, WoodBlock(k % 2 ? 2400.0 : 2900.0, 0.6, drums), 0.005 + k * beat, 0.1);
+        MixDb(out, WoodBlock(k % 2 ? 2400.0 : 2900.0, 0.6, drums), 0.005 + k * beat, -20.0);
     }
     // Pizzicato ostinato in eighths: D D Eb D, D D C# D.
     const double cells[2][4] = {{50, 50, 51, 50}, {50, 50, 49, 50}};

@@ -62,13 +62,13 @@ Signal SadTrombone(Random& random) {
 }
 
 Signal Rimshot(Random& random) {
-    // "Ba-dum-tss": snare, tom with kick, cymbal, after a punch line.
+    // "Ba-dum-tss" after a punch line: a rimshot on the snare, tom with kick, cymbal.
     Signal out = Silence(1.9);
-    MixInto(out, Snare(0.9, random), 0.005, 0.7);
-    MixInto(out, Tom(130.0, 0.9, random), 0.21, 0.6);
-    MixInto(out, Kick(0.8, random), 0.21, 0.5);
-    MixInto(out, Crash(0.9, random), 0.44, 0.45);
-    MixInto(out, Kick(0.7, random), 0.44, 0.35);
+    MixDb(out, Snare(1.0, random, 0.6), 0.005, 0.0);
+    MixDb(out, Tom(130.0, 1.0, random), 0.21, -6.0);
+    MixDb(out, Kick(1.0, random), 0.21, -8.0);
+    MixDb(out, Crash(1.0, random), 0.44, -5.0);
+    MixDb(out, Kick(1.0, random), 0.44, -12.0);
     AddReverb(out, Room{.size = 0.35, .damping = 0.5, .wet = 0.12, .dry = 1.0, .predelay = 0.008});
     return out;
 }
@@ -94,6 +94,8 @@ Signal SpringBoing(Random& random) {
             out[first + n] += 0.35 * Strike(t, 0.003, 0.8) * reso.Process(twang.Next(hz));
         }
     }
+    // The coil's buzz is dense, not spiky: a little saturation takes the resonance's crests off.
+    SoftClip(out, 2.0);
     // The cork: a hollow "pop" falling in pitch.
     Oscillator pop(Wave::Sine);
     const std::size_t at = Samples(1.75);
@@ -154,15 +156,15 @@ Signal DrumRoll(Random& random) {
         const double hand = stroke % 2 ? 0.85 : 1.0;
         const double level = (0.3 + 0.7 * u * u) * hand;
         const double velocity = random.Uniform(0.85, 1.0);
-        MixInto(out, Snare(velocity, random), t, 0.5 * level);
+        MixDb(out, Snare(velocity, random), t, GainToDb(level));
         const double rate = 13.0 + 10.0 * u;
         const double jitter = random.Uniform(0.93, 1.07);
         t += jitter / rate;
         ++stroke;
     }
-    MixInto(out, Crash(1.0, random), end, 0.55);
-    MixInto(out, Kick(1.0, random), end, 0.8);
-    MixInto(out, Snare(1.0, random), end, 0.5);
+    MixDb(out, Crash(1.0, random), end, 0.0);
+    MixDb(out, Kick(1.0, random), end, -1.0);
+    MixDb(out, Snare(1.0, random), end, 0.0);
     AddReverb(out, Room{.size = 0.5, .damping = 0.5, .wet = 0.15, .dry = 1.0, .predelay = 0.01});
     return out;
 }

@@ -36,13 +36,13 @@ Signal EntranceFanfare(Random& random) {
     Play(out, bpm, 0.005, low, Brass, 0.45, brass);
 
     Random drums = random.Fork("drums");
-    MixInto(out, Timpani(MidiHz(43), 1.0, 1.0, drums), 0.005 + 1.0 * beat, 0.35);
+    MixDb(out, Timpani(MidiHz(43), 1.0, 1.0, drums), 0.005 + 1.0 * beat, -9.1);
     for (double b = 2.5; b < 3.0 + 2 * t3; b += 0.09) {
         const double swell = 0.15 + 0.25 * (b - 2.5) / 1.2;
         MixInto(out, Timpani(MidiHz(43), 0.2, 0.6, drums), 0.005 + b * beat, swell);
     }
-    MixInto(out, Timpani(MidiHz(36), 1.0, 1.0, drums), 0.005 + (3.0 + 2 * t3) * beat, 0.55);
-    MixInto(out, Crash(1.0, drums), 0.005 + (3.0 + 2 * t3) * beat, 0.25);
+    MixDb(out, Timpani(MidiHz(36), 1.0, 1.0, drums), 0.005 + (3.0 + 2 * t3) * beat, -5.2);
+    MixDb(out, Crash(1.0, drums), 0.005 + (3.0 + 2 * t3) * beat, -8.2);
     AddReverb(out, Room{.size = 0.75, .damping = 0.45, .wet = 0.2, .dry = 1.0, .predelay = 0.02});
     return out;
 }
@@ -78,12 +78,12 @@ Signal IntroStinger(Random& random) {
     double t = 0.6;
     while (t < hit - 0.02) {
         const double u = t / hit;
-        MixInto(out, Snare(0.3 + 0.7 * u, drums), t, 0.35);
+        MixDb(out, Snare(0.3 + 0.7 * u, drums), t, -4.2);
         t += u < 0.5 ? 0.2 : (u < 0.75 ? 0.1 : (u < 0.9 ? 0.05 : 0.025));
     }
     // The hit: kick, crash and a low brass stab on C.
-    MixInto(out, Kick(1.0, drums), hit, 0.9);
-    MixInto(out, Crash(1.0, drums), hit, 0.35);
+    MixDb(out, Kick(1.0, drums), hit, -0.9);
+    MixDb(out, Crash(1.0, drums), hit, -5.3);
     const std::vector<Note> stab = {
         {0.0, 1.2, 36}, {0.0, 1.2, 43}, {0.0, 1.2, 48}, {0.0, 1.2, 55}, {0.0, 1.2, 60}};
     Random brass = random.Fork("brass");

@@ -172,25 +172,78 @@ Signal Kick(double velocity, Random& random) {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
         const double hz = 50.0 + 110.0 * std::exp(-t / 0.03);
-        out[n] = velocity * Strike(t, 0.001, 0.35) * body.Next(hz);
+        out[n] = Strike(t, 0.001, 0.35) * body.Next(hz);
     }
     SoftClip(out, 1.5);
+    Normalize(out, velocity);
     return out;
 }
 
-Signal Snare(double velocity, Random& random) {
-    Signal out = Silence(0.3);
-    Noise noise(random.Fork("snare"));
-    Biquad wires;
-    wires.Highpass(1800.0, 0.7);
-    Oscillator shell(Wave::Sine);
-    Oscillator shell2(Wave::Sine);
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        const double t = Seconds(n);
-        const double tone = 0.6 * shell.Next(190.0) + 0.3 * shell2.Next(330.0);
-        out[n] = velocity * (tone * Strike(t, 0.001, 0.09) +
-                             0.7 * wires.Process(noise.White()) * Strike(t, 0.001, 0.22));
+Signal Snare(double velocity, Random& random, double rim) {
+    const double seconds = 0.45;
+    // The batter head: modes of a circular membrane (Bessel ratios), tuned by the draw of this
+    // drum, the higher ones dying sooner.
+    const double f = 182.0 * random.Uniform(0.98, 1.02);
+    static constexpr double kRatios[] = {1.0,   1.594, 2.136, 2.296, 2.653,
+                                         2.918, 3.156, 3.501, 3.600, 4.060};
+    std::vector<Mode> head;
+    for (int k = 0; k < 10; ++k) {
+        const double t60 = 0.32 / (1.0 + 0.45 * k);
+        const double gain = 1.0 / (1.0 + 0.35 * k);
+        head.push_back({f * kRatios[k], t60, gain});
     }
+    // A harder stroke is a shorter contact: 2 ms soft, 1 ms full.
+    const double contact = 0.002 - 0.001 * velocity;
+    Signal membrane = Strike(head, contact, seconds);
+    Normalize(membrane);
+
+    // The wires: noise between 2 and 8 kHz, rolled off steeply over 10 kHz, sounding while the
+    // bottom head moves and bouncing back against it a few times after the stroke.
+    Signal wires = Silence(seconds);
+    Noise noise(random.Fork("wires"));
+    Biquad low;
+    low.Highpass(2000.0, 0.7071);
+    Biquad band;
+    band.Lowpass(8000.0, 0.7071);
+    Biquad top1;
+    top1.Lowpass(10000.0, 0.5412);
+    Biquad top2;
+    top2.Lowpass(10000.0, 1.3066);
+    double bounces[4];
+    double at = 0.0;
+    for (double& b : bounces) {
+        const double gap = random.Uniform(0.007, 0.014);
+        at += gap;
+        b = at;
+    }
+    for (std::size_t n = 0; n < wires.size(); ++n) {
+        const double t = Seconds(n);
+        double env = Strike(t, 0.0015, 0.2);
+        for (int k = 0; k < 4; ++k) {
+            env += 0.5 * std::pow(0.6, k) * Bump(t, bounces[k], 0.006);
+        }
+        wires[n] = env * top2.Process(top1.Process(band.Process(low.Process(noise.White()))));
+    }
+    Normalize(wires);
+
+    // The stick itself: a short wooden knock.
+    const std::vector<Mode> stick = {{2600.0, 0.012, 1.0}, {4100.0, 0.008, 0.5}};
+    Signal tick = Strike(stick, 0.0006, 0.03);
+    Normalize(tick);
+
+    Signal out = Silence(seconds);
+    MixDb(out, membrane, 0.0, 0.0);
+    MixDb(out, wires, 0.0, -3.0 - 3.0 * (1.0 - velocity));
+    MixDb(out, tick, 0.0, -14.0);
+    if (rim > 0.0) {
+        // Stick and rim meeting: a bright metallic crack over the head.
+        const std::vector<Mode> hoop = {
+            {1450.0, 0.05, 1.0}, {3350.0, 0.035, 0.7}, {5200.0, 0.025, 0.5}, {7900.0, 0.015, 0.3}};
+        Signal crack = Strike(hoop, 0.0004, 0.12);
+        Normalize(crack);
+        MixDb(out, crack, 0.0, GainToDb(rim));
+    }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -211,8 +264,9 @@ Signal HiHat(double velocity, bool open, Random& random) {
         for (int k = 0; k < 6; ++k) {
             x += metal[k].Next(40.0 * kRatios[k] * 5.3) / 6.0;
         }
-        out[n] = velocity * 0.6 * high.Process(x) * Strike(t, 0.0005, t60);
+        out[n] = high.Process(x) * Strike(t, 0.0005, t60);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -227,9 +281,10 @@ Signal Crash(double velocity, Random& random) {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
         const double w = noise.White();
-        out[n] = velocity * (0.6 * high.Process(w) * Strike(t, 0.001, 1.8) +
-                             0.4 * shimmer.Process(w) * Strike(t, 0.02, 1.2));
+        out[n] = 0.6 * high.Process(w) * Strike(t, 0.001, 1.8) +
+                 0.4 * shimmer.Process(w) * Strike(t, 0.02, 1.2);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -242,9 +297,10 @@ Signal Tom(double hz, double velocity, Random& random) {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
         const double f = hz * (1.0 + 0.3 * std::exp(-t / 0.02));
-        out[n] = velocity * (body.Next(f) * Strike(t, 0.001, 0.35) +
-                             0.2 * skin.Process(noise.White()) * Strike(t, 0.0005, 0.04));
+        out[n] = body.Next(f) * Strike(t, 0.001, 0.35) +
+                 0.2 * skin.Process(noise.White()) * Strike(t, 0.0005, 0.04);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -263,8 +319,9 @@ Signal Shaker(double velocity, Random& random) {
     beads.Bandpass(7000.0, 1.2);
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
-        out[n] = velocity * beads.Process(noise.White()) * Bump(t, 0.0, 0.09);
+        out[n] = beads.Process(noise.White()) * Bump(t, 0.0, 0.09);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -274,8 +331,9 @@ Signal HandClap(double velocity, Random& random) {
     for (int k = 0; k < 3; ++k) {
         const double at = 0.004 * k + random.Uniform(0.0, 0.003);
         const double center = random.Uniform(1000.0, 1600.0);
-        MixInto(out, Clap(center, 1.4, 0.07, 0.8, random), at, velocity);
+        MixInto(out, Clap(center, 1.4, 0.07, 0.8, random), at);
     }
+    Normalize(out, velocity);
     return out;
 }
 

@@ -35,9 +35,12 @@ Signal StringPad(double hz, double seconds, double velocity, Random& random);
 Signal Pizzicato(double hz, double seconds, double velocity, Random& random);
 Signal Timpani(double hz, double seconds, double velocity, Random& random);
 
-// Drums: `velocity` 0..1.
+// Drums: `velocity` 0..1, and the peak of each stroke is its velocity (a layer at peak 1 when
+// struck fully), so that recipes mix drums in dB.
 Signal Kick(double velocity, Random& random);
-Signal Snare(double velocity, Random& random);
+// A membrane's modes struck by a stick, the wires under it rattling and buzzing back against
+// the head; `rim` 0..1 adds the crack of the stick catching the rim (a rimshot).
+Signal Snare(double velocity, Random& random, double rim = 0.0);
 Signal HiHat(double velocity, bool open, Random& random);
 Signal Crash(double velocity, Random& random);
 Signal Tom(double hz, double velocity, Random& random);

@@ -23,6 +23,8 @@ Signal Burp(Random& random) {
     voice.shimmer = 0.25;
     voice.roughness = 0.55;
     voice.drift = 0.05;
+    // The gullet's flutter is rough air as much as tone: a rasp up to the teeth.
+    voice.frication = 2.5;
     Utterance u(voice);
     Syllable s;
     s.start = 0.01;

@@ -67,18 +67,35 @@ Signal Laugh(const LaughParams& params, Random& random) {
     voice.roughness = params.roughness;
     voice.openQuotient = params.openQuotient;
     voice.shimmer = 0.08;
+    const bool snort = params.bout == Bout::Snort;
+    const bool unvoiced = params.bout == Bout::Unvoiced;
+    if (snort) {
+        // Air forced out through the nose, the soft palate flapping.
+        voice.nasal = 0.85;
+        voice.roughness = std::max(params.roughness, 0.4);
+        voice.frication = 1.6;
+    }
     Utterance laugh(voice);
 
     const int n = std::max(1, params.syllables);
     double t = 0.01;
     for (int k = 0; k < n; ++k) {
         const double progress = n > 1 ? static_cast<double>(k) / (n - 1) : 0.0;
-        const double rate = params.rate * (1.0 + (params.speedup - 1.0) * progress);
+        const double rate =
+            params.rate * (1.0 + (params.speedup - 1.0) * progress) * (snort ? 1.3 : 1.0);
         const double wobble = random.Uniform(0.88, 1.12);
         const double period = wobble / rate;
-        const double spread = random.Uniform(0.94, 1.06);
-        const double pitch = params.pitch * std::pow(params.fall, progress) * spread;
+        const double spread = random.Uniform(1.0 - params.spread, 1.0 + params.spread);
+        const double pitch =
+            params.pitch * std::pow(params.fall, progress) * spread * (snort ? 0.6 : 1.0);
         const double loud = random.Uniform(0.8, 1.05);
+        const double level = loud * (1.0 - (1.0 - params.decay) * progress);
+        if (unvoiced) {
+            // "hh": the same rhythm on breath alone, the mouth open on the vowel.
+            laugh.Breath(t, (params.aspirate + params.voiced) * period, 0.9 * level, params.vowel);
+            t += period;
+            continue;
+        }
         Syllable s;
         s.start = t;
         s.aspirate = params.aspirate * period;
@@ -87,13 +104,19 @@ Signal Laugh(const LaughParams& params, Random& random) {
         s.peak = pitch * (1.0 + params.inflection);
         s.end = pitch * (1.0 - params.inflection);
         s.peakAt = 0.45;
-        s.level = loud * (1.0 - (1.0 - params.decay) * progress);
+        s.level = level;
         s.onset = 'x';
-        s.vowel = params.vowel;
+        s.vowel = snort ? 'm' : params.vowel;
         s.breath = params.breathiness;
         s.attack = 0.015;
         s.release = 0.035;
         laugh.Add(s);
+        // The air does not stop between the syllables: a breath to the next "h".
+        const double end = s.start + std::max(s.length, s.aspirate + s.attack + s.release);
+        const double gap = t + period - end;
+        if (params.breathBetween > 0.0 && gap > 0.03) {
+            laugh.Breath(end, gap, params.breathBetween * level, params.vowel);
+        }
         t += period;
     }
     double seconds = t + 0.05;

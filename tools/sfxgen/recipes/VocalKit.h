@@ -37,7 +37,12 @@ private:
     VoiceParams params_;
 };
 
+// How a laugh bout sounds: voiced "ha-ha", breathed "hh-hh" with hardly any voice, or snorts
+// through the nose.
+enum class Bout { Voiced, Unvoiced, Snort };
+
 struct LaughParams {
+    Bout bout = Bout::Voiced;
     double pitch = 200.0;  // first syllable
     double fall = 0.8;     // pitch of the last syllable relative to the first
     double tract = 1.0;
@@ -50,13 +55,16 @@ struct LaughParams {
     double decay = 0.6;      // level of the last syllable relative to the first
     double jitter = 0.02;
     double roughness = 0.0;
-    double inflection = 0.15;  // rise and fall within a syllable, relative
+    double inflection = 0.22;  // rise and fall within a syllable, relative
+    double spread = 0.12;      // syllable-to-syllable pitch variation, relative
     double breathiness = 0.15;
     double openQuotient = 0.55;
-    bool inhale = true;  // ends with an audible in-breath
+    bool inhale = true;          // ends with an audible in-breath
+    double breathBetween = 0.2;  // air still flowing between syllables, relative to their level
 };
 
 // One laugh bout; its length follows from the syllables (about syllables / rate + inhale).
+// Unnormalised, the voice's own level: callers balance bouts by their peaks.
 Signal Laugh(const LaughParams& params, Random& random);
 
 // Lips parting with a smack: a wet click of a few milliseconds, `brightness` 0..1.
