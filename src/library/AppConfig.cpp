@@ -72,6 +72,8 @@ void CAppConfig::SetFirstRunValues() {
 int CAppConfig::LoadSettings(const QString& dataFolder, const ModuleInstance* module) {
     customList_.clear();
     hotkeyMap.clear();
+    effectSettings_.clear();
+    evenLoudness_ = false;
     if (dataFolder.isEmpty()) {
         settingsPath_.clear();
         VQ_LOG("there is no data folder: the settings are kept in memory only");
@@ -90,6 +92,7 @@ int CAppConfig::LoadSettings(const QString& dataFolder, const ModuleInstance* mo
             ReadCustomList();
             ReadHotKeys();
             ReadConfigValues();
+            ReadEffectSettings();
         }
     }
     moduleInstance_ = module;
@@ -207,6 +210,7 @@ bool CAppConfig::SaveAll() {
     profile_.WriteInt(kConfig, QStringLiteral("Volume"), volume_);
     profile_.WriteInt(kConfig, QStringLiteral("TopMost"), topMost_);
     profile_.WriteInt(kConfig, QStringLiteral("EnableHotKey"), hotkeysEnabled_);
+    WriteEffectSettings();
     return SaveProfile();
 }
 

@@ -14,6 +14,7 @@
 #include "common/ModuleInstance.h"
 #include "library/AudioPlayer.h"
 #include "library/EffectRecord.h"
+#include "library/EffectSettings.h"
 #include "library/ProfileFile.h"
 
 #include <QString>
@@ -91,6 +92,18 @@ public:
     // True when some custom effect has the same path, compared without regard to letter case.
     bool IsCustomEffectPresent(const EffectRecord& record) const;
 
+    // --- Per effect (library/EffectSettings.h), by EffectKey ---
+
+    // The effect's settings; the defaults for an effect that has none stored.
+    EffectSettings SettingsOf(const QString& key) const;
+    // Stores the effect's volume (clamped to 0..kMaxEffectVolume) and writes the program's own
+    // sections alone.
+    void SetEffectVolume(const QString& key, int percent);
+    // Stores a custom effect's measured loudness and writes the program's own sections alone.
+    void SetEffectLoudness(const QString& key, const Loudness& loudness);
+    bool EvenLoudness() const { return evenLoudness_; }
+    void SetEvenLoudness(bool on);
+
     // --- Read access ---
 
     const QString& SettingsPath() const { return settingsPath_; }
@@ -121,6 +134,11 @@ private:
     void ReadHotKeys();
     void ReadConfigValues();
     void WriteConfigValue(const char* key, int value);
+    void ReadEffectSettings();
+    // Into the document only: the entries that differ from the defaults, of built-in effects and
+    // of effects on the custom list (a removed effect's entry goes).
+    void WriteEffectSettings();
+    void SaveEffectSettings();
     bool SaveProfile();
 
     QString settingsPath_;
@@ -129,6 +147,8 @@ private:
     std::vector<EffectRecord> customList_;
     int volume_ = kDefaultVolume;
     int topMost_ = 0;
+    std::map<QString, EffectSettings> effectSettings_;
+    bool evenLoudness_ = false;
     CProfileFile profile_;
     SaveFailureHandler saveFailed_;
     bool saveFailureTold_ = false;

@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "library/AppConfig.h"
 #include "library/EffectRecord.h"
+#include "library/EffectSettings.h"
 #include "library/playback/WaveResources.h"
 #include "loading/CardImage.h"
 #include "loading/KeyLimits.h"
@@ -23,6 +24,7 @@ LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings, in
     LoadRequest out;
     out.key = key;
     out.volume = settings.Volume();
+    out.effectGain = EffectGain(settings, record);
     if (record.kind == kEffectCustom) {
         out.filePath = EffectPath(record);
     } else {

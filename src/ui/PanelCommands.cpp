@@ -9,6 +9,7 @@
 #include "controls/CQv2Button.h"
 #include "library/AppConfig.h"
 #include "library/EffectCatalog.h"
+#include "library/EffectSettings.h"
 #include "library/hotkeys/HotKeys.h"
 #include "library/playback/EffectPlayback.h"
 #include "library/playback/PlaybackMessages.h"
@@ -163,9 +164,7 @@ bool CUIEventHandler::PlayEffectById(int id, bool messageLater) {
     NoteStopped();
     const EffectRecord record = LookupRecord(Config(), id);
     PlaybackMessage message = PlaybackMessage::None;
-    const bool played = record.kind == kEffectCustom
-                            ? PlayFileEffect(Config(), EffectPath(record), &message)
-                            : PlayResourceEffect(Config(), EffectPath(record), &message);
+    const bool played = PlayEffectRecord(Config(), record, &message, EffectGain(Config(), record));
     if (played && m_mainWindow) {
         m_mainWindow->SetTimer(kProgressTimerId, kProgressTimerMs);
     }
@@ -232,8 +231,8 @@ void CUIEventHandler::SetHotKeySwitch(bool on) {
     if (!m_context) {
         return;
     }
-    SWindow* check = m_moodwnd ? m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey"))
-                               : nullptr;
+    SWindow* check =
+        m_moodwnd ? m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey")) : nullptr;
     if (check && check->IsChecked() != on) {
         // Its state-changed event does what a click does: registrations and the setting.
         check->SetCheck(on);
@@ -266,6 +265,11 @@ bool CUIEventHandler::ShowEffectMenu(int id, const QPoint& clientPoint) {
             menu.InsertMenu(menu.GetMenuItemCount(), mf::kByPosition | mf::kString,
                             kCmdDeleteCustom, QStringLiteral("删除文件"));
         }
+        menu.InsertMenu(menu.GetMenuItemCount(), mf::kByPosition | mf::kString, kCmdEffectVolume,
+                        QStringLiteral("音量…"));
+        menu.InsertMenu(menu.GetMenuItemCount(), mf::kByPosition | mf::kString, kCmdEvenLoudness,
+                        QStringLiteral("统一响度"));
+        menu.CheckMenuItem(kCmdEvenLoudness, Config().EvenLoudness());
         m_ui->TrackMenu(menu, screen, m_mainWindow);
     }
     m_contextId = 0;
@@ -299,6 +303,12 @@ void CUIEventHandler::OnCommand(int id) {
             break;
         case kCmdDeleteCustom:
             DeleteCustomCommand();
+            break;
+        case kCmdEffectVolume:
+            EffectVolumeCommand();
+            break;
+        case kCmdEvenLoudness:
+            EvenLoudnessCommand();
             break;
         default:
             break;
@@ -399,6 +409,36 @@ void CUIEventHandler::DeleteCustomCommand() {
     // The MP3 file itself stays where it is.
     Config().RemoveCustomEffect(id - kCustomFirstId);
     RebuildTab(kCustomTab);
+}
+
+void CUIEventHandler::EffectVolumeCommand() {
+    const int id = m_contextId;
+    if (!IsEffectId(id)) {
+        return;
+    }
+    const EffectRecord record = LookupRecord(Config(), id);
+    const QString key = EffectKey(record);
+    if (key.isEmpty()) {
+        return;
+    }
+    // The try button plays the effect as it would sound at the slider's volume.
+    const auto tryIt = [this, record](int volume) {
+        PlaybackMessage message = PlaybackMessage::None;
+        if (!PlayEffectRecord(Config(), record, &message, EffectGainAt(Config(), record, volume)) &&
+            message != PlaybackMessage::None) {
+            m_ui->ShowMessage(nullptr, PlaybackMessageText(message),
+                              QString::fromUtf8(kPlaybackMessageCaption));
+        }
+    };
+    int volume = 0;
+    if (m_ui->InputEffectVolume(EffectName(record), Config().SettingsOf(key).volume, tryIt,
+                                &volume)) {
+        Config().SetEffectVolume(key, volume);
+    }
+}
+
+void CUIEventHandler::EvenLoudnessCommand() {
+    Config().SetEvenLoudness(!Config().EvenLoudness());
 }
 
 void CUIEventHandler::AddCustomEffectFromFile() {

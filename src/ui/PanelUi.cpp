@@ -4,6 +4,7 @@
 #include "toolkit/Menu.h"
 #include "toolkit/MessageBox.h"
 #include "ui/DlgInput.h"
+#include "ui/EffectVolumeDlg.h"
 #include "ui/InputHotKeyDlg.h"
 #include "ui/TipWnd.h"
 
@@ -55,6 +56,16 @@ bool CPanelUi::ChooseAudioFile(QWidget* owner, QString* path) {
         return false;
     }
     *path = chosen;
+    return true;
+}
+
+bool CPanelUi::InputEffectVolume(const QString& name, int initial,
+                                 const std::function<void(int)>& tryIt, int* volume) {
+    SEffectVolumeDlg dlg(name, initial, tryIt);
+    if (dlg.DoModal(nullptr) != kIdOk) {
+        return false;
+    }
+    *volume = dlg.Volume();
     return true;
 }
 

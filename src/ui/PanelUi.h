@@ -33,6 +33,10 @@ public:
                              const std::function<QString(uint32_t)>& refusal) = 0;
     // The open-file dialog for one existing audio file: true with its full path.
     virtual bool ChooseAudioFile(QWidget* owner, QString* path) = 0;
+    // SEffectVolumeDlg for the effect `name` at `initial` percent; `tryIt` plays it at a volume.
+    // True with the chosen volume after OK, false when cancelled.
+    virtual bool InputEffectVolume(const QString& name, int initial,
+                                   const std::function<void(int)>& tryIt, int* volume) = 0;
     // The tip bubble (ShowTip of ui/TipWnd.h).
     virtual void ShowTip(const QPoint& screen, const QString& text, int milliseconds) = 0;
     // Tracks `menu` at a screen point; the chosen command reaches `owner` as WM_COMMAND before
@@ -50,6 +54,8 @@ public:
     bool InputHotKey(uint32_t initial, uint32_t* code,
                      const std::function<QString(uint32_t)>& refusal) override;
     bool ChooseAudioFile(QWidget* owner, QString* path) override;
+    bool InputEffectVolume(const QString& name, int initial, const std::function<void(int)>& tryIt,
+                           int* volume) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
     void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) override;
     QPoint CursorPos() override;

@@ -5,11 +5,12 @@
 // last started, stops on the stop button and (while hotkeys are on) on the space key, follows
 // the volume slider and the hotkey switch, and carries out the commands of an effect's context
 // menu: load into a card key, set, change or delete the hotkey, rename or delete a custom effect,
-// and the add button's "add a custom effect from an MP3 file".
+// the effect's own volume and the "Even loudness" switch, and the add button's "add a custom
+// effect from an audio file".
 //
 // The main window (CMainDlg) owns one handler, constructed with its layout name, calls InitPanel
 // from its initialisation, hands it every control event it does not handle itself (OnEvent) and
-// the commands 100..103, 5222, 5223, 5230 and 5231 (OnCommand), runs the progress timer 1004 with
+// the commands 100..103, 5222, 5223, 5230 to 5233 (OnCommand), runs the progress timer 1004 with
 // Progress() and PlayingButton(), and calls Shutdown in its close handling before the window
 // goes. The handler is the main loop's message filter from InitPanel to Shutdown. These public
 // operations are the ones the main window's panel interface (IMainPanel of app) names.
@@ -55,6 +56,8 @@ inline constexpr int kCmdSetHotKey = 5222;
 inline constexpr int kCmdDeleteHotKey = 5223;
 inline constexpr int kCmdRenameCustom = 5230;
 inline constexpr int kCmdDeleteCustom = 5231;
+inline constexpr int kCmdEffectVolume = 5232;  // "音量…": the effect's own volume
+inline constexpr int kCmdEvenLoudness = 5233;  // "统一响度": the switch, checked when on
 // Controls of the main layout whose events the panel handles, by id.
 inline constexpr int kStopButtonId = 7101;
 inline constexpr int kHotKeySwitchId = 7102;
@@ -99,7 +102,7 @@ public:
     // A control event of the main window: clicks on effect buttons, the add and stop buttons,
     // the hotkey switch and the volume slider. True when handled.
     bool OnEvent(SEvent& evt);
-    // Commands 100..103 (load into key A..D), 5222, 5223, 5230, 5231; others are ignored.
+    // Commands 100..103 (load into key A..D), 5222, 5223, 5230 to 5233; others are ignored.
     void OnCommand(int id);
     // A press of a global hotkey: plays the effect when the id is in 3600..6999.
     void OnHotKey(int effectId);
@@ -134,7 +137,9 @@ public:
 
     // Told when an effect starts to sound and when it stops (stopped, replaced or over).
     using PlaybackListener = std::function<void(int id, bool started)>;
-    void SetPlaybackListener(PlaybackListener listener) { m_playbackListener = std::move(listener); }
+    void SetPlaybackListener(PlaybackListener listener) {
+        m_playbackListener = std::move(listener);
+    }
     // Key 1..4 for the effect of the last menu.
     void LoadIntoKey(int key);
     void AddCustomEffectFromFile();
@@ -162,6 +167,8 @@ private:
     void DeleteHotKeyCommand();
     void RenameCustomCommand();
     void DeleteCustomCommand();
+    void EffectVolumeCommand();
+    void EvenLoudnessCommand();
     void ShowLanguageMenu();
     void ShowHotKeyTip(int id, const QString& text);
     void ShowMessage(const QString& text, const QString& caption);

@@ -2,6 +2,7 @@
 // the progress, the notices and every failure, with the system volume given by the test.
 #include "loadflow/LoadFlowSupport.h"
 
+#include "CmdPrepare.h"
 #include "HidDevice/DeviceTestSupport.h"
 #include "library/AppConfig.h"
 #include "library/EffectCatalog.h"
@@ -300,6 +301,56 @@ TEST_F(CustomLoadTest, UndecodableFileSendsNothing) {
         EXPECT_TRUE(outcome.finished) << c.what;
         EXPECT_EQ(outcome.message, LoadMessage::DecodeFailed) << c.what;
         EXPECT_FALSE(SentAnything(link)) << c.what;
+        EXPECT_TRUE(TempFolderEmpty()) << c.what;
+    }
+}
+
+// Every format the program takes, at several rates and channel counts, at a gain made of the
+// volume, the system volume and the effect's own factor: the key holds exactly what
+// "qv7ctl prepare" makes of the same file at that gain.
+TEST_F(CustomLoadTest, EveryFormatLoadsTheImageQv7ctlPrepareGives) {
+    const QDir dir(dir_->path());
+    const struct {
+        const char* what;
+        QString path;
+        int key;
+        int volume, master;
+        double effectGain;
+    } cases[] = {
+        {"MP3", tone5_, 2, 76, 51, 1.0},
+        {"8 kHz WAV", test::MakeAudioFile(dir, "phone.wav", MakePcmFormat(1, 8000, 16), 2), 1, 100,
+         100, 1.0},
+        {"384 kHz WAV", test::MakeAudioFile(dir, "hires.wav", MakePcmFormat(2, 384000, 16), 1), 3,
+         50, 100, 1.5},
+        {"96 kHz FLAC", test::MakeAudioFile(dir, "hires.flac", MakePcmFormat(2, 96000, 16), 3), 4,
+         76, 100, 0.5},
+        {"Ogg Vorbis cut to key A",
+         test::MakeAudioFile(dir, "long.ogg", MakePcmFormat(1, 44100, 16), 12), 1, 90, 80, 1.2},
+        {"Opus", test::MakeAudioFile(dir, "voice.opus", MakePcmFormat(2, 48000, 16), 2), 2, 76, 29,
+         2.0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.path.isEmpty()) << c.what << ": the encoder failed";
+        ConnectedCard link;
+        LoadRequest request = Custom(c.path, c.key, c.volume);
+        request.effectGain = c.effectGain;
+        const LoadOutcome outcome = RunLoad(link.manager, request, FixedMaster(c.master));
+        ASSERT_EQ(outcome.message, LoadMessage::None) << c.what;
+        const QByteArray stored = KeyFile(link, c.key);
+        ExpectCardFormatHeader(stored);
+
+        const QString out = dir.filePath("prepared.wav");
+        const double gain = c.volume * c.master / 100.0 * c.effectGain;
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        const int status =
+            RunPrepareCommand({QString(QChar(u'A' + c.key - 1)), c.path, QStringLiteral("-o"), out,
+                               QStringLiteral("--volume"), QString::number(gain, 'g', 17)},
+                              sink, sink);
+        std::fclose(sink);
+        ASSERT_EQ(status, 0) << c.what;
+        QFile prepared(out);
+        ASSERT_TRUE(prepared.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(stored == prepared.readAll().left(1400000)) << c.what;
         EXPECT_TRUE(TempFolderEmpty()) << c.what;
     }
 }

@@ -89,6 +89,18 @@ const double kFullRms = kAmplitude * 32767 / std::sqrt(2.0);
 
 #ifndef QV7_NO_CARD_SINK
 
+// RMS of a sine of `amplitude` (of full scale) clipped at full scale, of kFullRms.
+double ClippedSineLevel(double amplitude) {
+    double sum = 0;
+    constexpr int kSteps = 100000;
+    for (int i = 0; i < kSteps; ++i) {
+        const double v = std::min(1.0, std::abs(amplitude * std::sin(2 * M_PI * i / kSteps)));
+        sum += v * v;
+    }
+    return std::sqrt(sum / kSteps) * 32767 / kFullRms;
+}
+
+
 TEST_F(PlaybackE2eTest, EffectReachesTheCardNotTheDefaultOutput) {
     config_->SetVolume(100);
     const Heard heard = PlayTone();
@@ -117,6 +129,42 @@ TEST_F(PlaybackE2eTest, Mp3FileIsDecodedWhilePlayingOnTheCard) {
     // The tone's left channel at full amplitude and right at half mix to 3/4 on the mono monitor.
     EXPECT_NEAR(heard.card, kFullRms * 0.75, kFullRms * 0.1);
     EXPECT_EQ(heard.fallback, 0);
+}
+
+// Each format at several rates and channel counts, at the effect's own gain too: louder than
+// the volume alone, and clipped rather than wrapped beyond full scale.
+TEST_F(PlaybackE2eTest, EveryFormatPlaysOnTheCardAtItsLevel) {
+    const QDir dir(dir_.path());
+    const struct {
+        const char* what;
+        QString path;
+        double gain;
+        double level;  // expected RMS on the mono monitor, of kFullRms
+    } cases[] = {
+        {"8 kHz mono WAV", test::MakeAudioFile(dir, "phone.wav", MakePcmFormat(1, 8000, 16), 1),
+         1.0, 1.0},
+        {"384 kHz mono WAV", test::MakeAudioFile(dir, "hires.wav", MakePcmFormat(1, 384000, 16), 1),
+         1.0, 1.0},
+        {"96 kHz stereo FLAC at 150 %",
+         test::MakeAudioFile(dir, "hires.flac", MakePcmFormat(2, 96000, 16), 1), 1.5, 0.75 * 1.5},
+        {"44.1 kHz stereo Ogg Vorbis at 50 %",
+         test::MakeAudioFile(dir, "cd.ogg", MakePcmFormat(2, 44100, 16), 1), 0.5, 0.75 * 0.5},
+        {"48 kHz mono Opus", test::MakeAudioFile(dir, "voice.opus", MakePcmFormat(1, 48000, 16), 1),
+         1.0, 1.0},
+        // A half-scale tone at 400 %: clipped at full scale (wrapped around it would be far
+        // quieter).
+        {"22.05 kHz mono WAV at 400 %",
+         test::MakeAudioFile(dir, "loud.wav", MakePcmFormat(1, 22050, 16), 1), 4.0,
+         ClippedSineLevel(4 * kAmplitude)},
+    };
+    config_->SetVolume(100);
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.path.isEmpty()) << c.what << ": the encoder failed";
+        const Heard heard = PlayAndRecord(
+            [&](PlaybackMessage* m) { return PlayFileEffect(*config_, c.path, m, c.gain); }, 1000);
+        EXPECT_NEAR(heard.card / kFullRms, c.level, 0.1) << c.what;
+        EXPECT_EQ(heard.fallback, 0) << c.what;
+    }
 }
 
 TEST_F(PlaybackE2eTest, MasterVolumeIsTheDefaultSinksVolume) {

@@ -89,6 +89,7 @@ TEST_F(LayoutBuildTest, EveryLayoutBuildsWithItsSizeAndNamedControls) {
         {"XML_INPUTDLG", 340, 145},        {"XML_HOTKEYDLG", 340, 146},
         {"XML_MSGBOX", 350, 150},          {"XML_TOOLTIP", 0, 0},
         {"XML_SENDDATA", 352, 152},        {"XML_ABOUT", 340, 190},
+        {"XML_VOLUMEDLG", 340, 145},
     };
     for (const BuildCase& c : cases) {
         SCOPED_TRACE(c.layout);

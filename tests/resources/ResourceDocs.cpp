@@ -61,8 +61,8 @@ QStringList ResourceFiles(const char* type) {
 
 const std::vector<std::string>& LayoutNames() {
     static const std::vector<std::string> names = {
-        "XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH", "XML_INPUTDLG", "XML_HOTKEYDLG",
-        "XML_MSGBOX",          "XML_TOOLTIP",         "XML_SENDDATA", "XML_ABOUT"};
+        "XML_MAINWND_CHINSES", "XML_MAINWND_ENGLISH", "XML_INPUTDLG", "XML_HOTKEYDLG", "XML_MSGBOX",
+        "XML_TOOLTIP",         "XML_SENDDATA",        "XML_ABOUT",    "XML_VOLUMEDLG"};
     return names;
 }
 

@@ -342,7 +342,8 @@ TEST_F(RealMenuTest, RenameThroughTheMenuAndTheDialog) {
     EXPECT_FALSE(dialogTimedOut);
     EXPECT_EQ(menuTexts,
               QStringList({QStringLiteral("Save to device"), QStringLiteral("Set hotkey"),
-                           QStringLiteral("Rename"), QStringLiteral("Delete File")}));
+                           QStringLiteral("Rename"), QStringLiteral("Delete File"),
+                           QStringLiteral("Volume…"), QStringLiteral("Even loudness")}));
     EXPECT_EQ(initial, QStringLiteral("Old name"));
     EXPECT_EQ(EffectName(Reload()->CustomList().at(0)), QStringLiteral("Fanfare"));
     EXPECT_EQ(Control(6000)->GetWindowText(true), QStringLiteral("Fanfare"));

@@ -47,16 +47,18 @@ TEST_F(PanelCommandsTest, MenusPerEffectKind) {
     const MenuItem remove{kCmdDeleteHotKey, QStringLiteral("删除热键")};
     const MenuItem rename{kCmdRenameCustom, QStringLiteral("重命名")};
     const MenuItem erase{kCmdDeleteCustom, QStringLiteral("删除文件")};
+    const MenuItem volume{kCmdEffectVolume, QStringLiteral("音量…")};
+    const MenuItem even{kCmdEvenLoudness, QStringLiteral("统一响度")};
     struct Case {
         const char* name;
         int id;
         std::vector<MenuItem> items;
     };
     const Case cases[] = {
-        {"built-in without hotkey", 3608, {load, set}},
-        {"built-in with hotkey", 3600, {load, change, remove}},
-        {"custom without hotkey", 6000, {load, set, rename, erase}},
-        {"custom with hotkey", 6001, {load, change, remove, rename, erase}},
+        {"built-in without hotkey", 3608, {load, set, volume, even}},
+        {"built-in with hotkey", 3600, {load, change, remove, volume, even}},
+        {"custom without hotkey", 6000, {load, set, rename, erase, volume, even}},
+        {"custom with hotkey", 6001, {load, change, remove, rename, erase, volume, even}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

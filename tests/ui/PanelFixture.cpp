@@ -97,6 +97,15 @@ bool ScriptedUi::ChooseAudioFile(QWidget*, QString* path) {
     return NextAnswer(fileAnswers, path);
 }
 
+bool ScriptedUi::InputEffectVolume(const QString& name, int initial,
+                                   const std::function<void(int)>& tryIt, int* volume) {
+    volumeDialogs.emplace_back(name, initial);
+    if (whileVolumeDialog) {
+        whileVolumeDialog(tryIt);
+    }
+    return NextAnswer(volumeAnswers, volume);
+}
+
 void ScriptedUi::ShowTip(const QPoint& screen, const QString& text, int milliseconds) {
     tips.push_back({screen, text, milliseconds});
 }

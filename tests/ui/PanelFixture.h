@@ -120,6 +120,8 @@ public:
     bool InputHotKey(uint32_t initial, uint32_t* code,
                      const std::function<QString(uint32_t)>& refusal) override;
     bool ChooseAudioFile(QWidget* owner, QString* path) override;
+    bool InputEffectVolume(const QString& name, int initial, const std::function<void(int)>& tryIt,
+                           int* volume) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
     void TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) override;
     QPoint CursorPos() override { return cursor; }
@@ -128,6 +130,9 @@ public:
     std::deque<std::optional<QString>> textAnswers;
     std::deque<std::optional<uint32_t>> hotKeyAnswers;
     std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<int>> volumeAnswers;
+    // Called while the volume dialog is open, with its try button.
+    std::function<void(const std::function<void(int)>& tryIt)> whileVolumeDialog;
     // The command chosen from the next menu (0: the menu is closed without a choice).
     std::deque<int> menuChoices;
     // Called while the menu is open, before the choice is sent.
@@ -137,6 +142,7 @@ public:
     std::vector<Tip> tips;
     std::vector<Input> inputs;
     std::vector<uint32_t> hotKeyInitials;
+    std::vector<std::pair<QString, int>> volumeDialogs;  // name, initial volume
     std::vector<QString> hotKeyRefusals;
     std::vector<std::vector<MenuItem>> menus;
     std::vector<QPoint> menuPoints;

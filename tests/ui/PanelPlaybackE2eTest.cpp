@@ -5,6 +5,11 @@
 #include "ui/PanelFixture.h"
 
 #include "controls/CQv2Button.h"
+#include "library/EffectCatalog.h"
+#include "library/playback/EffectPlayback.h"
+#include "library/playback/Tick.h"
+#include "loading/LoadFlow.h"
+#include "playback/MonitorRecorder.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
@@ -52,6 +57,10 @@ protected:
         ShowTab(kCustomTab);
     }
     bool Playing() const { return m_context->settings.playingLength != 0; }
+    void RebuildOnCustomTab() {
+        m_handler->RebuildTab(kCustomTab);
+        ShowTab(kCustomTab);
+    }
     // Space with nothing focused (a focused stop button would take it as a click).
     void PressSpace() {
         if (QWidget* focus = QApplication::focusWidget()) {
@@ -101,6 +110,53 @@ TEST_F(PanelPlaybackE2eTest, RenamedPlayingEffectStillStopsWhenDeleted) {
     m_ui.menuChoices.push_back(kCmdDeleteCustom);
     RightClick(Control(6000));
     EXPECT_FALSE(Playing());
+}
+
+// The effect's volume, set through its menu and dialog (whose try button plays at the slider's
+// volume without storing it), is heard, kept over a restart and given to the load.
+TEST_F(PanelPlaybackE2eTest, EffectVolumeIsHeardKeptAndLoaded) {
+    const QString path = m_dir.path() + QStringLiteral("/short.wav");
+    WriteTone(path, 1);
+    ASSERT_TRUE(m_context->settings.AddCustomEffect(
+        MakeEffectRecord(kEffectCustom, QStringLiteral("Short"), path)));
+    RebuildOnCustomTab();
+    const int id = kCustomFirstId + 2;
+    m_context->settings.SetVolume(100);
+    const auto heard = [&](const std::function<void()>& play) -> double {
+        MonitorRecorder recorder(QStringLiteral("brivelo_qv7"), m_dir.path() + "/card.raw");
+        EXPECT_TRUE(recorder.WaitUntilRecording());
+        play();
+        EXPECT_TRUE(Playing());
+        QDeadlineTimer deadline(5000);
+        while (UpdatePlayingProgress(m_context->settings, TickCount()).playing &&
+               !deadline.hasExpired()) {
+            QTest::qWait(20);
+        }
+        QTest::qWait(400);  // the device's latency
+        return SoundingRms(recorder.Stop(), 100);
+    };
+    const double full = heard([&] { Click(Control(id)); });
+
+    double tried = 0;
+    m_ui.whileVolumeDialog = [&](const std::function<void(int)>& tryIt) {
+        tried = heard([&] { tryIt(150); });
+    };
+    m_ui.volumeAnswers.push_back(50);
+    m_ui.menuChoices.push_back(kCmdEffectVolume);
+    RightClick(Control(id));
+    ASSERT_EQ(m_ui.volumeDialogs.size(), 1u);
+    EXPECT_EQ(m_ui.volumeDialogs[0], std::make_pair(QStringLiteral("Short"), 100));
+    const double half = heard([&] { Click(Control(id)); });
+    ASSERT_GT(full, 0);
+    EXPECT_NEAR(20 * std::log10(tried / full), 20 * std::log10(1.5), 0.5);
+    EXPECT_NEAR(20 * std::log10(half / full), 20 * std::log10(0.5), 0.5);
+
+    const std::unique_ptr<CAppConfig> restarted = Reload();
+    EXPECT_EQ(restarted->SettingsOf(path).volume, 50);
+    m_card.connected = true;
+    LoadRequest request;
+    ASSERT_EQ(PrepareLoad(&m_card, *restarted, id, 1, &request), LoadMessage::None);
+    EXPECT_DOUBLE_EQ(request.effectGain, 0.5);
 }
 
 }  // namespace

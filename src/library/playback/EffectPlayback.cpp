@@ -106,6 +106,13 @@ bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* me
     return false;
 }
 
+bool PlayEffectRecord(CAppConfig& config, const EffectRecord& record, PlaybackMessage* message,
+                      double gain) {
+    return record.kind == kEffectCustom
+               ? PlayFileEffect(config, EffectPath(record), message, gain)
+               : PlayResourceEffect(config, EffectPath(record), message, gain);
+}
+
 void StopPlayback(CAppConfig& config) {
     CAudioKitPlayer* kit = Kit(config);
     if (!kit) {

@@ -33,6 +33,10 @@ bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage
 bool PlayFileEffect(CAppConfig& config, const QString& path, PlaybackMessage* message,
                     double gain = 1.0);
 
+// Plays `record`: a custom effect with PlayFileEffect, anything else with PlayResourceEffect.
+bool PlayEffectRecord(CAppConfig& config, const EffectRecord& record, PlaybackMessage* message,
+                      double gain = 1.0);
+
 // Stops and closes the stream and clears the playing length and start; nothing without a player.
 void StopPlayback(CAppConfig& config);
 
