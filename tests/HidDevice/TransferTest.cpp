@@ -247,5 +247,25 @@ TEST(VirtualCardFaults, AChangedFaultsFileTakesEffectOnTheRunningCard) {
     EXPECT_FALSE(SendRemoteSwitch(link.manager, true));
 }
 
+TEST(VirtualCardFaults, BadAnswersFailARequestAndUnsolicitedReportsDoNot) {
+    const struct {
+        const char* faults;
+        bool accepted;
+    } cases[] = {
+        {"bad_checksum_after 0\n", false},
+        {"bad_status_after 0\n", false},
+        {"short_answer_after 0\n", false},
+        {"unsolicited_after 0\n", true},
+    };
+    for (const auto& c : cases) {
+        ConnectedCard link;
+        QFile file(CVirtualCard::FaultsFile(link.Dir()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.faults);
+        file.close();
+        EXPECT_EQ(SendRemoteSwitch(link.manager, true), c.accepted) << c.faults;
+    }
+}
+
 }  // namespace
 }  // namespace qv7

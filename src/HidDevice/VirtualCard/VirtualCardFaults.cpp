@@ -17,6 +17,7 @@ constexpr Switch kSwitches[] = {
     {"bad_checksum_after", &VirtualCardFaults::badChecksumAfter, 0, 1 << 30},
     {"bad_status_after", &VirtualCardFaults::badStatusAfter, 0, 1 << 30},
     {"unsolicited_after", &VirtualCardFaults::unsolicitedAfter, 0, 1 << 30},
+    {"short_answer_after", &VirtualCardFaults::shortAnswerAfter, 0, 1 << 30},
     {"output_length", &VirtualCardFaults::outputLength, 1, 127},
     {"latency_ms", &VirtualCardFaults::latencyMs, 0, 60000},
     {"remove_after_blocks", &VirtualCardFaults::removeAfterBlocks, 0, 1 << 30},

@@ -7,6 +7,7 @@
 //   bad_checksum_after N    from the report after the N-th on, answers carry a wrong checksum
 //   bad_status_after N      ... answers carry status 0x00 instead of 0xFF
 //   unsolicited_after N     ... every answer is preceded by a report nobody asked for
+//   short_answer_after N    ... answers are cut to their first 20 bytes (no checksum byte)
 //   output_length N         output report length without the report id (the card speaks 40)
 //   latency_ms N            each answer comes N ms after its report
 //   remove_after_blocks N   the card vanishes (its "present" file goes) after N download blocks
@@ -26,6 +27,7 @@ struct VirtualCardFaults {
     int badChecksumAfter = kOff;
     int badStatusAfter = kOff;
     int unsolicitedAfter = kOff;
+    int shortAnswerAfter = kOff;
     int outputLength = 40;
     int latencyMs = 0;
     int removeAfterBlocks = kOff;

@@ -1,0 +1,349 @@
+// The device link's Linux glue against the card on a real kernel: libudev's list of hidraw nodes,
+// the HID device's ids, the report descriptor from HIDIOCGRDESC, the udev monitor's events, a
+// node that vanishes during a download. Runs in the kernel lane's guest (tests/kernel/lane.sh)
+// as root, with systemd-udevd running, and qv7-kernel-card beside this program; each case is
+// run once per transport: uhid (no USB parent) and a USB gadget (a real USB parent).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <libudev.h>
+#include <unistd.h>
+
+#include "HidDevice/Device/HidBase.h"
+#include "HidDevice/Device/HidrawBus.h"
+#include "HidDevice/Device/ReportDescriptor.h"
+#include "HidDevice/DeviceCommands.h"
+#include "HidDevice/DevicePresence.h"
+#include "HidDevice/HidDeviceBuilder.h"
+#include "HidDevice/PresenceNotifier.h"
+#include "HidDevice/Protocol.h"
+#include "HidDevice/Transfer.h"
+#include "HidDevice/VirtualCard/CardModel.h"
+
+namespace qv7 {
+namespace {
+
+// Generous: the guest runs without hardware virtualisation. Waiting ends as soon as the
+// condition holds; the limit only keeps a broken case from hanging the lane.
+constexpr int kWaitMs = 30000;
+
+bool WaitFor(const std::function<bool()>& condition, int ms = kWaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+std::vector<HidrawNode> NodesOf(uint16_t vendor, uint16_t product) {
+    std::vector<HidrawNode> found;
+    for (const HidrawNode& node : ListHidrawNodes()) {
+        if (node.vendorId == vendor && node.productId == product) {
+            found.push_back(node);
+        }
+    }
+    return found;
+}
+
+// The card emulator, one process per test; its state folder holds the faults and keys.
+class KernelCard {
+public:
+    KernelCard(const QString& transport, QStringList extra = {}) : m_transport(transport) {
+        m_args = QStringList{QStringLiteral("--dir"), Dir(), QStringLiteral("--transport"),
+                             transport, QStringLiteral("--ready"), ReadyFile(),
+                             QStringLiteral("--log"), Dir() + QStringLiteral("/card.log")} +
+                 extra;
+    }
+    // A failed case keeps what the card saw in its log (the state folder goes with the test).
+    ~KernelCard() {
+        Stop();
+        if (::testing::Test::HasFailure()) {
+            std::printf("--- the card's log\n%s", Log().c_str());
+        }
+    }
+
+    QString Dir() const { return m_dir.path(); }
+    void SetFaults(const QByteArray& text) {
+        QFile file(CCardModel::FaultsFile(Dir()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // Starts the emulator and waits for its card's nodes (`nodes` of them) to be listed by udev.
+    bool Start(std::size_t nodes = 1) {
+        const QString program =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/qv7-kernel-card");
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(program, m_args);
+        if (!m_process.waitForStarted() ||
+            !WaitFor([this] { return QFile::exists(ReadyFile()); })) {
+            ADD_FAILURE() << "qv7-kernel-card did not start: " << Log();
+            return false;
+        }
+        return WaitForNodes(nodes);
+    }
+    bool WaitForNodes(std::size_t nodes) {
+        const bool ok = WaitFor([nodes] {
+            const std::vector<HidrawNode> found =
+                NodesOf(CCardModel::kVendorId, CCardModel::kProductId);
+            if (found.size() != nodes) {
+                return false;
+            }
+            for (const HidrawNode& node : found) {
+                if (::access(QFile::encodeName(node.path).constData(), R_OK | W_OK) != 0) {
+                    return false;
+                }
+            }
+            return true;
+        });
+        if (!ok) {
+            ADD_FAILURE() << "udev does not list " << nodes << " node(s) of the card: " << Log();
+        }
+        return ok;
+    }
+    void Unplug() { ::kill(static_cast<pid_t>(m_process.processId()), SIGUSR1); }
+    void Plug() { ::kill(static_cast<pid_t>(m_process.processId()), SIGUSR2); }
+    void Stop() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(kWaitMs);
+        }
+    }
+    std::string Log() const {
+        QFile file(Dir() + QStringLiteral("/card.log"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+    QByteArray StoredKey(int key) const {
+        QFile file(CCardModel::KeyFile(Dir(), key));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool HasStoredKey(int key) const { return QFile::exists(CCardModel::KeyFile(Dir(), key)); }
+
+private:
+    QString ReadyFile() const { return Dir() + QStringLiteral("/ready"); }
+
+    QString m_transport;
+    QTemporaryDir m_dir;
+    QStringList m_args;
+    QProcess m_process;
+};
+
+// Whether the hidraw node has a USB device among its parents (a gadget card does, uhid does not).
+bool HasUsbParent(const QString& node) {
+    udev* context = udev_new();
+    struct stat info{};
+    bool found = false;
+    if (context && ::stat(QFile::encodeName(node).constData(), &info) == 0) {
+        if (udev_device* device = udev_device_new_from_devnum(context, 'c', info.st_rdev)) {
+            found = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");
+            udev_device_unref(device);
+        }
+    }
+    udev_unref(context);
+    return found;
+}
+
+QByteArray Audio(int length) {
+    QByteArray audio(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i) {
+        audio[i] = static_cast<char>((i * 7 + i / 300) & 0xFF);
+    }
+    return audio;
+}
+
+class NoMessages final : public ITransferReceiver {
+public:
+    void PostTransferMessage(unsigned, uint64_t, int64_t) override {}
+};
+
+// One download on a worker thread, as the load dialog runs it; 0 when it succeeded. A download
+// that does not end within the wait counts as a hang (the worker is then left to the process).
+int Download(ICommDeviceMgmt& manager, const QByteArray& audio, int key) {
+    auto result = std::make_shared<std::promise<int>>();
+    std::future<int> done = result->get_future();
+    std::thread([&manager, audio, key, result] {
+        NoMessages messages;
+        TransferTask task;
+        task.key = static_cast<uint16_t>(key);
+        task.data = reinterpret_cast<const uint8_t*>(audio.constData());
+        task.length = static_cast<uint32_t>(audio.size());
+        task.window = &messages;
+        result->set_value(static_cast<int>(TransferThreadProc(manager, task)));
+    }).detach();
+    if (!WaitFor([&done] {
+            return done.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+        })) {
+        ADD_FAILURE() << "the download did not end (it hangs)";
+        return -1;
+    }
+    return done.get();
+}
+
+// The program's device link on the machine's hidraw devices, following udev.
+class Link {
+public:
+    explicit Link(bool follow = true) : builder(std::make_unique<CHidrawBus>()) {
+        EXPECT_TRUE(builder.Init(&protocol));
+        presence = std::make_unique<CDevicePresence>(builder, identity);
+        presence->SetSkinHook([this](uint32_t kind) { skins.push_back(kind); });
+        if (follow) {
+            notifier = std::make_unique<CPresenceNotifier>(
+                builder.Bus().CreatePresenceMonitor(),
+                [this](const DeviceChange& change) { presence->OnDeviceChange(change); });
+            EXPECT_TRUE(notifier->IsWatching());
+        }
+    }
+    ~Link() {
+        notifier.reset();
+        if (builder.Manager() && builder.Manager()->IsConnected()) {
+            builder.Manager()->Disconnect();
+        }
+    }
+    bool Connected() { return builder.Manager()->IsConnected(); }
+
+    CParameterController protocol;
+    CHidDeviceBuilder builder;
+    DeviceIdentity identity;
+    std::unique_ptr<CDevicePresence> presence;
+    std::unique_ptr<CPresenceNotifier> notifier;
+    std::vector<uint32_t> skins;
+};
+
+class Kernel : public ::testing::TestWithParam<const char*> {
+protected:
+    QString Transport() const { return QString::fromLatin1(GetParam()); }
+    bool IsGadget() const { return Transport() == QLatin1String("gadget"); }
+};
+
+TEST_P(Kernel, EnumerationFindsTheCardByItsHidDeviceAndReadsItsReportSizes) {
+    // uhid also carries a keyboard beside the card; the gadget is the card alone.
+    KernelCard card(Transport(), IsGadget() ? QStringList{} : QStringList{"--keyboard"});
+    ASSERT_TRUE(card.Start());
+    const std::vector<HidrawNode> nodes = NodesOf(0x319D, 0x0033);
+    ASSERT_EQ(nodes.size(), 1u);
+    const QString path = nodes[0].path;
+    EXPECT_TRUE(path.startsWith(QStringLiteral("/dev/hidraw"))) << path.toStdString();
+    EXPECT_EQ(HasUsbParent(path), IsGadget());
+    if (!IsGadget()) {
+        EXPECT_EQ(NodesOf(0x046D, 0xC31C).size(), 1u) << "the keyboard is not listed";
+    }
+
+    CHidrawBus bus;
+    QStringList paths;
+    EXPECT_EQ(bus.EnumDevices(&paths, 0x319D, 0x0033), 1);
+    EXPECT_EQ(paths, QStringList{path});
+    const std::vector<FoundDevice> described = bus.DescribeDevices(0x319D, 0x0033);
+    ASSERT_EQ(described.size(), 1u);
+    EXPECT_EQ(described[0].path, path);
+    EXPECT_TRUE(described[0].canOpen) << described[0].problem.toStdString();
+    EXPECT_EQ(described[0].inputLength, 40);
+    EXPECT_EQ(described[0].outputLength, 40);
+
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::vector<uint8_t> descriptor;
+    EXPECT_TRUE(ReadHidrawDescriptor(fd, &descriptor));
+    ::close(fd);
+    ReportLengths lengths;
+    std::string problem;
+    ASSERT_TRUE(ParseReportDescriptor(descriptor.data(), descriptor.size(), &lengths, &problem))
+        << problem;
+    EXPECT_EQ(lengths.input, 41);
+    EXPECT_EQ(lengths.output, 41);
+    EXPECT_FALSE(lengths.numbered);
+}
+
+TEST_P(Kernel, ACardPresentAtStartIsConnectedWithoutAnEvent) {
+    KernelCard card(Transport());
+    ASSERT_TRUE(card.Start());
+    Link link(false);
+    EXPECT_TRUE(link.presence->ConnectFirstPresent());
+    ASSERT_TRUE(link.Connected());
+    EXPECT_EQ(link.builder.CurrentPath(), NodesOf(0x319D, 0x0033).at(0).path);
+    EXPECT_EQ(link.identity.kind, kDeviceKindQv7);
+    EXPECT_TRUE(SendRemoteSwitch(*link.builder.Manager(), true));
+}
+
+TEST_P(Kernel, HotPlugArrivalsAndRemovalsReachThePresenceHandler) {
+    Link link;
+    EXPECT_FALSE(link.presence->ConnectFirstPresent());
+    KernelCard card(Transport());
+    ASSERT_TRUE(card.Start());
+    ASSERT_TRUE(WaitFor([&] { return link.Connected(); })) << "the arrival did not connect";
+    EXPECT_EQ(link.builder.CurrentPath(), NodesOf(0x319D, 0x0033).at(0).path);
+    EXPECT_EQ(link.skins, std::vector<uint32_t>{kDeviceKindQv7});
+    EXPECT_TRUE(SendRemoteSwitch(*link.builder.Manager(), true));
+
+    card.Unplug();
+    ASSERT_TRUE(WaitFor([&] { return !link.Connected(); })) << "the removal did not disconnect";
+    card.Plug();
+    ASSERT_TRUE(WaitFor([&] { return link.Connected(); })) << "the second arrival did not connect";
+    EXPECT_TRUE(SendRemoteSwitch(*link.builder.Manager(), false));
+    EXPECT_EQ(link.identity.kind, kDeviceKindQv7);
+}
+
+TEST_P(Kernel, ACardWithTwoHidInterfacesIsReachedThroughItsOwn) {
+    KernelCard card(Transport(), {QStringLiteral("--second-interface")});
+    ASSERT_TRUE(card.Start(2));
+    {
+        Link link(false);
+        EXPECT_TRUE(link.presence->ConnectFirstPresent());
+        ASSERT_TRUE(link.Connected());
+        EXPECT_EQ(link.builder.FoundPaths().size(), 2);
+        EXPECT_TRUE(SendRemoteSwitch(*link.builder.Manager(), true));
+    }
+    Link link;
+    card.Unplug();
+    ASSERT_TRUE(WaitFor([] { return NodesOf(0x319D, 0x0033).empty(); }));
+    card.Plug();
+    ASSERT_TRUE(WaitFor([&] { return link.Connected(); }))
+        << "neither arrival of the two interfaces connected";
+    EXPECT_TRUE(SendRemoteSwitch(*link.builder.Manager(), true));
+}
+
+TEST_P(Kernel, UnplugDuringADownloadFailsItAndTheNextPlugInLoads) {
+    KernelCard card(Transport());
+    card.SetFaults("remove_after_blocks 40\n");
+    Link link;
+    ASSERT_TRUE(card.Start());
+    ASSERT_TRUE(WaitFor([&] { return link.Connected(); }));
+    const QByteArray audio = Audio(12000);
+    EXPECT_NE(Download(*link.builder.Manager(), audio, 2), 0);
+    EXPECT_FALSE(card.HasStoredKey(2)) << "a download cut short was stored";
+    ASSERT_TRUE(WaitFor([&] { return !link.Connected(); })) << "the removal did not disconnect";
+
+    card.SetFaults("");
+    card.Plug();
+    ASSERT_TRUE(WaitFor([&] { return link.Connected(); })) << "the card plugged in again is not connected";
+    EXPECT_EQ(Download(*link.builder.Manager(), audio, 2), 0);
+    EXPECT_EQ(card.StoredKey(2), audio);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Kernel, ::testing::Values("uhid", "gadget"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
+
+}  // namespace
+}  // namespace qv7
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

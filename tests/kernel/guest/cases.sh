@@ -1,0 +1,180 @@
+#!/bin/sh
+# The kernel lane's cases, run in the guest by run.sh: sh cases.sh NAME runs case_NAME. Each case
+# ends with status 0 when it passed; what it prints is its log. Every function named case_* is a
+# test of its own in ctest (kernel_NAME, see CMakeLists.txt). LANE_* come from lane.env.
+. "$QV7_KERNEL_OUT/lane.env"
+BIN=$LANE_BIN
+NAME=$1
+WORK=/tmp/lane/$NAME
+mkdir -p "$WORK"
+PIDS=/tmp/lane/$NAME.pids
+
+# A failed case shows what its cards logged; run.sh keeps their folders beside the case's log.
+fail() {
+    echo "FAIL: $*"
+    for log in "$WORK"/*/card.log; do
+        [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
+    done
+    exit 1
+}
+# Polls until the command succeeds, for at most 30 s.
+wait_until() {
+    i=0
+    while ! "$@" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ $i -ge 300 ] && return 1
+        sleep 0.1
+    done
+}
+card_node() { # the card's hidraw node, by the ids of its HID device
+    for u in /sys/class/hidraw/hidraw*/device/uevent; do
+        [ -e "$u" ] || continue
+        if grep -qx 'HID_ID=0003:0000319D:00000033' "$u"; then
+            n=${u#/sys/class/hidraw/}
+            echo "/dev/${n%%/*}"
+            return 0
+        fi
+    done
+    return 1
+}
+no_card() { ! card_node; }
+# start_card DIR [emulator options]: the card in the background, with its state in DIR.
+start_card() {
+    dir=$1
+    shift
+    mkdir -p "$dir"
+    rm -f "$dir/ready"
+    "$BIN/qv7-kernel-card" --dir "$dir" --ready "$dir/ready" --log "$dir/card.log" "$@" &
+    echo $! >>"$PIDS"
+    CARD_PID=$!
+    wait_until test -s "$dir/ready" || { cat "$dir/card.log"; fail "the card emulator did not start"; }
+    wait_until card_node || { cat "$dir/card.log"; fail "no hidraw node of the card appeared"; }
+    udevadm settle --timeout=20
+    NODE=$(card_node)
+    echo "card at $NODE"
+}
+stop_card() {
+    kill -TERM "$CARD_PID" 2>/dev/null
+    wait "$CARD_PID" 2>/dev/null
+    wait_until no_card
+    udevadm settle --timeout=20
+}
+gtest() { # gtest FILTER: the program's device code in kernel_card_test
+    "$BIN/kernel_card_test" --gtest_filter="$1" --gtest_brief=0
+}
+
+case_enumeration_uhid() { gtest 'Transports/Kernel.Enumeration*/uhid'; }
+case_enumeration_gadget() { gtest 'Transports/Kernel.Enumeration*/gadget'; }
+case_present_at_start_uhid() { gtest 'Transports/Kernel.ACardPresentAtStart*/uhid'; }
+case_present_at_start_gadget() { gtest 'Transports/Kernel.ACardPresentAtStart*/gadget'; }
+case_hotplug_uhid() { gtest 'Transports/Kernel.HotPlug*/uhid'; }
+case_hotplug_gadget() { gtest 'Transports/Kernel.HotPlug*/gadget'; }
+case_two_interfaces_uhid() { gtest 'Transports/Kernel.ACardWithTwoHidInterfaces*/uhid'; }
+case_two_interfaces_gadget() { gtest 'Transports/Kernel.ACardWithTwoHidInterfaces*/gadget'; }
+case_unplug_mid_download_uhid() { gtest 'Transports/Kernel.UnplugDuringADownload*/uhid'; }
+case_unplug_mid_download_gadget() { gtest 'Transports/Kernel.UnplugDuringADownload*/gadget'; }
+
+# qv7ctl devices and qv7ctl load against the kernel card; what the card stored is what
+# qv7ctl prepare makes of the same effect.
+qv7ctl_load() { # qv7ctl_load TRANSPORT
+    start_card "$WORK/card" --transport "$1"
+    out=$("$BIN/qv7ctl" devices) || fail "qv7ctl devices failed: $out"
+    echo "$out"
+    echo "$out" | grep -q "^$NODE  319d:0033  input 40 output 40 bytes, ready" ||
+        fail "qv7ctl devices does not show $NODE as a ready card"
+    "$BIN/qv7ctl" prepare A zcr_ccyx -o "$WORK/prepared.wav" --volume 50 || fail "qv7ctl prepare failed"
+    "$BIN/qv7ctl" load A zcr_ccyx --volume 50 || fail "qv7ctl load failed"
+    cmp "$WORK/card/key1.wav" "$WORK/prepared.wav" || fail "the card stored another image than qv7ctl prepare made"
+    echo "stored $(wc -c <"$WORK/card/key1.wav") bytes in key A, equal to qv7ctl prepare"
+    echo "$(grep -c '^>' "$WORK/card/traffic.log") requests in traffic.log"
+    stop_card
+}
+case_qv7ctl_load_uhid() { qv7ctl_load uhid; }
+case_qv7ctl_load_gadget() { qv7ctl_load gadget; }
+
+# A card that answers wrongly: the load ends with its message, nothing is stored, and the next
+# load (the card answering well again) succeeds.
+# bad_answer FAULTS EXPECTED-LOG-LINE
+bad_answer() {
+    mkdir -p "$WORK/card"
+    printf '%s\n' "$1" >"$WORK/card/faults"
+    start_card "$WORK/card" --transport uhid
+    out=$("$BIN/qv7ctl" --verbose load B zcr_ccyx --volume 50 2>&1)
+    status=$?
+    echo "$out" | tail -n 5
+    [ $status = 1 ] || fail "qv7ctl load ended with $status, not 1"
+    echo "$out" | tail -n 1 | grep -q "the card stopped taking the download into key B after" ||
+        fail "the last line is not the message of a card that stopped taking the download"
+    echo "$out" | grep -q -- "$2" || fail "no log line \"$2\""
+    [ ! -e "$WORK/card/key2.wav" ] || fail "a failed download was stored"
+    : >"$WORK/card/faults"
+    "$BIN/qv7ctl" load B zcr_ccyx --volume 50 || fail "the next load failed"
+    [ -s "$WORK/card/key2.wav" ] || fail "the next load stored nothing"
+    stop_card
+}
+case_bad_checksum() { bad_answer "bad_checksum_after 3" "CheckReply error: reply crc"; }
+case_wrong_status() { bad_answer "bad_status_after 3" "CheckReply error: reply falg"; }
+# The kernel drops an input report shorter than the descriptor's: the program sees no answer.
+case_short_reports() { bad_answer "short_answer_after 3" "WaitTimeout. cmd=0x94"; }
+case_no_answer() { bad_answer "no_answer_after 3" "WaitTimeout. cmd=0x94"; }
+case_unsolicited_reports() {
+    mkdir -p "$WORK/card"
+    echo "unsolicited_after 0" >"$WORK/card/faults"
+    start_card "$WORK/card" --transport uhid
+    "$BIN/qv7ctl" prepare B zcr_ccyx -o "$WORK/prepared.wav" --volume 50 || fail "qv7ctl prepare failed"
+    "$BIN/qv7ctl" load B zcr_ccyx --volume 50 || fail "qv7ctl load failed among unsolicited reports"
+    cmp "$WORK/card/key2.wav" "$WORK/prepared.wav" || fail "the stored image differs"
+    stop_card
+}
+case_unplug_mid_load_qv7ctl() {
+    mkdir -p "$WORK/card"
+    echo "remove_after_blocks 100" >"$WORK/card/faults"
+    start_card "$WORK/card" --transport uhid
+    out=$("$BIN/qv7ctl" load C zcr_ccyx --volume 50 2>&1)
+    status=$?
+    echo "$out"
+    [ $status = 1 ] || fail "qv7ctl load ended with $status, not 1"
+    echo "$out" | tail -n 1 | grep -q "the card went away during the download into key C after" ||
+        fail "the last line is not the message of a card that went away"
+    [ ! -e "$WORK/card/key3.wav" ] || fail "a download cut short was stored"
+    : >"$WORK/card/faults"
+    kill -USR2 "$CARD_PID"
+    wait_until card_node || fail "the card did not come back"
+    udevadm settle --timeout=20
+    "$BIN/qv7ctl" load C zcr_ccyx --volume 50 || fail "the load after the plug-in failed"
+    [ -s "$WORK/card/key3.wav" ] || fail "the load after the plug-in stored nothing"
+    stop_card
+}
+
+# The package in the guest's throwaway overlay: installed, its udev rule tags the card's node for
+# the user at the seat, then purged.
+case_package() {
+    [ -n "$LANE_DEB" ] && [ -f "$LANE_DEB" ] || fail "no package to install (lane.sh --deb FILE, or cpack in the build)"
+    echo "installing $(basename "$LANE_DEB")"
+    # man-db's trigger would index every manual page of the host (a minute without KVM).
+    rm -f /var/lib/man-db/auto-update
+    /usr/bin/dpkg -i "$LANE_DEB" || fail "dpkg -i failed"
+    for f in /usr/bin/qv7 /usr/bin/qv7ctl /usr/lib/udev/rules.d/70-brivelo-qv7.rules \
+        /usr/share/applications/com.brivelo.qv7.desktop /usr/share/doc/qv7/copyright; do
+        [ -e "$f" ] || fail "the package did not install $f"
+    done
+    /usr/bin/qv7ctl --help >/dev/null || fail "the installed qv7ctl --help failed"
+    start_card "$WORK/card" --transport uhid
+    info=$(udevadm info "$NODE")
+    echo "$info"
+    echo "$info" | grep -Eq '^[GQ]: uaccess$|^E: (CURRENT_)?TAGS=.*:uaccess:' ||
+        fail "the card's node has no uaccess tag"
+    /usr/bin/qv7ctl devices || fail "the installed qv7ctl does not list the card"
+    stop_card
+    /usr/bin/dpkg --purge qv7 || fail "dpkg --purge failed"
+    [ ! -e /usr/lib/udev/rules.d/70-brivelo-qv7.rules ] || fail "the purge left the udev rule"
+    [ ! -e /usr/bin/qv7 ] || fail "the purge left /usr/bin/qv7"
+    start_card "$WORK/card2" --transport uhid
+    udevadm info "$NODE" | grep -Eq '^[GQ]: uaccess$|^E: (CURRENT_)?TAGS=.*:uaccess:' && fail "the node is still tagged after the purge"
+    stop_card
+    echo "installed, tagged the card's node, purged"
+}
+
+if [ -n "$NAME" ]; then
+    "case_$NAME"
+fi
