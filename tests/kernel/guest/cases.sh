@@ -113,7 +113,7 @@ bad_answer() {
     stop_card
 }
 case_bad_checksum() { bad_answer "bad_checksum_after 3" "CheckReply error: reply crc"; }
-case_wrong_status() { bad_answer "bad_status_after 3" "CheckReply error: reply falg"; }
+case_wrong_status() { bad_answer "bad_status_after 3" "CheckReply error: reply flag"; }
 # The kernel drops an input report shorter than the descriptor's: the program sees no answer.
 case_short_reports() { bad_answer "short_answer_after 3" "WaitTimeout. cmd=0x94"; }
 case_no_answer() { bad_answer "no_answer_after 3" "WaitTimeout. cmd=0x94"; }
