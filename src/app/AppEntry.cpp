@@ -1,6 +1,7 @@
 #include "app/AppEntry.h"
 
 #include "app/AppContext.h"
+#include "app/DisplayCheck.h"
 #include "app/QuitSignals.h"
 #include "common/UserFolders.h"
 #include "common/Log.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cstdio>
 #include <cstring>
 
 namespace qv7 {
@@ -38,6 +40,10 @@ int AppEntry(CAppContext& context, int argc, char** argv) {
     const ModuleInstance module{ExecutablePath(), Arguments(argc, argv)};
     bool hidden = CommandLineAsksHidden(argc, argv);
 
+    if (const QString problem = DisplayProblem(ProbeDisplay()); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
+        return 1;
+    }
     QApplication application(argc, argv);
     // Closing a window must not end the loop by itself: the main window decides.
     QApplication::setQuitOnLastWindowClosed(false);

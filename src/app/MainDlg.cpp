@@ -96,6 +96,19 @@ bool CMainDlg::OnInitDialog() {
     return false;
 }
 
+void CMainDlg::ShowUnlessATrayAppears() {
+    if (trayIcon_.IsCreated()) {
+        return;
+    }
+    QTimer::singleShot(kNoTrayGraceMs, this, [this] {
+        if (!IsWindow() || trayIcon_.IsCreated() || IsVisible()) {
+            return;
+        }
+        VQ_LOG("no notification area to stay hidden in: the window shows");
+        ShowWindow(sw::kShowNormal);
+    });
+}
+
 void CMainDlg::AddTrayIcon() {
     if (trayIcon_.IsCreated()) {
         trayRetry_.stop();

@@ -31,6 +31,8 @@ inline constexpr unsigned kTrayCallbackMessage = 2125;
 inline constexpr unsigned kTrayIconId = 100;
 inline constexpr int kTopMostTimerId = 1011;
 inline constexpr int kTopMostMs = 500;
+// How long a start in the tray waits for a notification area before it shows the window.
+inline constexpr int kNoTrayGraceMs = 3000;
 
 // Commands of the main window's menus.
 namespace cmd {
@@ -67,6 +69,10 @@ public:
     void CloseHandling();
     // The background for a kind of card, through the panel that knows the background.
     void ApplyDeviceSkin(uint32_t kind);
+    // For a start hidden in the tray: where no notification area is there (none, or none yet
+    // at log-in) within kNoTrayGraceMs, the window shows, so that the program is never running
+    // unseen with no way to reach it.
+    void ShowUnlessATrayAppears();
     // The clock of the progress timer; TickCount unless replaced (tests).
     void SetTickSource(std::function<uint32_t()> tick) { tick_ = std::move(tick); }
 

@@ -47,6 +47,7 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     window.CentreWindow();
     if (hidden) {
         window.ShowWindow(sw::kHide);
+        window.ShowUnlessATrayAppears();
     } else {
         window.ShowWindow(sw::kShowNormal);
         window.SetTopMost(true);

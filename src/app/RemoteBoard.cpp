@@ -73,7 +73,7 @@ std::vector<BoardEffect> CRemoteBoard::Effects() const {
             const BuiltinEffect& effect = kBuiltinEffects[group.first + i];
             const int id = group.firstId + i;
             effects.push_back({id, tab, Translated(QString::fromUtf16(effect.name)),
-                               QString::fromLatin1(effect.resource), hotkeys.GetHotKeyText(id)});
+                               QString::fromLatin1(effect.resource), hotkeys.LabelOf(id).text});
         }
     }
     const QString customTab = Translated(QString::fromUtf16(kCustomTabTitle));
@@ -82,7 +82,7 @@ std::vector<BoardEffect> CRemoteBoard::Effects() const {
         const int id = kCustomFirstId + static_cast<int>(i);
         // The user's own names are shown as they are.
         effects.push_back(
-            {id, customTab, EffectName(custom[i]), QString(), hotkeys.GetHotKeyText(id)});
+            {id, customTab, EffectName(custom[i]), QString(), hotkeys.LabelOf(id).text});
     }
     return effects;
 }

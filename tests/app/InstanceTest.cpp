@@ -100,6 +100,18 @@ TEST_F(InstanceTest, FirstStartCreatesTheFolderAndTheFirstRunSettings) {
     EXPECT_EQ(first.Finish(), 0);
 }
 
+TEST_F(InstanceTest, WithoutAnyDisplayTheProgramSaysSoInOneLineAndEnds) {
+    QProcessEnvironment env = env_;
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    Program program(env);
+    EXPECT_EQ(program.Finish(), 1) << "a normal end, no abort";
+    const QStringList lines = program.Log().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << qPrintable(program.Log());
+    EXPECT_TRUE(lines[0].startsWith("qv7: no display")) << qPrintable(lines[0]);
+}
+
 TEST_F(InstanceTest, SecondStartAsksTheFirstToShowItselfAndExitsZero) {
     Program first(env_, {"-hide"});
     ASSERT_TRUE(first.WaitForLog("started")) << qPrintable(first.Log());

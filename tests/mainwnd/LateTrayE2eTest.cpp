@@ -1,5 +1,6 @@
 // The program started on a desktop without a notification area: the window works without its
-// tray icon, and the icon appears once a tray host starts.
+// tray icon, and the icon appears once a tray host starts; a start hidden in the tray shows the
+// window instead.
 #include "mainwnd/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,15 @@
 
 namespace qv7::e2e {
 namespace {
+
+TEST(LateTrayE2eTest, HiddenStartWithoutAnyTrayShowsTheWindow) {
+    QTemporaryDir home;
+    // The autostart entry's start: with no notification area to hide in, the window shows.
+    Program program(home.path(), {QStringLiteral("-hide")});
+    EXPECT_FALSE(program.WaitForMainWindow().isEmpty()) << "the program stays unseen";
+    program.Terminate();
+    EXPECT_EQ(program.Finish(), 0);
+}
 
 TEST(LateTrayE2eTest, TrayIconAppearsWhenATrayHostStartsLater) {
     QTemporaryDir home;

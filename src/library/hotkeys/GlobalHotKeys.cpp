@@ -39,6 +39,7 @@ std::unique_ptr<IGlobalHotKeys> CreateX11(xcb_connection_t* connection) {
         return std::make_unique<CUnavailableHotKeys>(
             QStringLiteral("The X server has no screen."));
     }
+    VQ_LOG("global hotkeys through X11 key grabs");
     return std::make_unique<CX11GlobalHotKeys>(connection, screen->root);
 }
 
