@@ -5,6 +5,7 @@
 #include "app/MainDlg.h"
 #include "app/RemoteBoard.h"
 #include "common/Log.h"
+#include "library/playback/EffectPlayback.h"
 #include "remote/BoardService.h"
 #include "toolkit/Application.h"
 
@@ -12,8 +13,15 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace qv7 {
+namespace {
+
+// After the start, when the audio back end is connected to the sound server.
+constexpr int kAudioWarmUpMs = 300;
+
+}  // namespace
 
 CMainWindowPart::CMainWindowPart(CDevicePart* devices, PanelFactory makePanel)
     : devices_(devices), makePanel_(std::move(makePanel)) {}
@@ -61,6 +69,8 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
         });
     }
     VQ_LOG("main window %s %s", qUtf8Printable(layout), hidden ? "hidden in the tray" : "shown");
+    // Once the first frame is out, before a user can click.
+    QTimer::singleShot(kAudioWarmUpMs, window.Widget(), [] { PrepareAudioBackEnd(); });
 
     const int code = app->Run(&window);
 

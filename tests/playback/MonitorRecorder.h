@@ -97,4 +97,54 @@ inline double SoundingRms(const std::vector<int16_t>& s, int threshold = 300) {
     return std::sqrt(sum / static_cast<double>(last - first + 1));
 }
 
+// The samples from the first to the last louder than `threshold` (empty when silent).
+struct Span {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool empty = true;
+    double Ms(int rate = 48000) const {
+        return empty ? 0 : static_cast<double>(last - first + 1) * 1000 / rate;
+    }
+};
+
+inline Span SoundingSpan(const std::vector<int16_t>& s, int threshold = 300) {
+    Span span;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(s[i]) > threshold) {
+            span.first = span.empty ? i : span.first;
+            span.last = i;
+            span.empty = false;
+        }
+    }
+    return span;
+}
+
+// Windows of `window` samples inside the span in which no sample is louder than `threshold`:
+// gaps in what should sound throughout.
+inline int SilentWindows(const std::vector<int16_t>& s, const Span& span, std::size_t window,
+                         int threshold = 300) {
+    int silent = 0;
+    for (std::size_t at = span.first; !span.empty && at + window <= span.last; at += window) {
+        bool loud = false;
+        for (std::size_t i = at; i < at + window; ++i) {
+            loud = loud || std::abs(s[i]) > threshold;
+        }
+        silent += loud ? 0 : 1;
+    }
+    return silent;
+}
+
+// RMS of the samples [from, to).
+inline double Rms(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
+    to = std::min(to, s.size());
+    if (from >= to) {
+        return 0;
+    }
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(s[i]) * s[i];
+    }
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
 }  // namespace qv7::test

@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <functional>
 
 namespace qv7 {
 namespace {
@@ -36,11 +37,14 @@ protected:
     struct Heard {
         double card = 0;
         double fallback = 0;
+        std::vector<int16_t> cardSamples;
     };
 
     // Plays through `play` while both monitors record, until the effect's time has run out.
+    // `during` runs once the effect has played `duringAtMs`.
     template <typename Play>
-    Heard PlayAndRecord(Play play, uint32_t lengthMs) {
+    Heard PlayAndRecord(Play play, uint32_t lengthMs, uint32_t duringAtMs = 0,
+                        const std::function<void()>& during = {}) {
         const QString dir = dir_.path();
         const bool card = qEnvironmentVariableIsEmpty("QV7_NO_CARD_SINK");
         std::optional<test::MonitorRecorder> cardRecorder;
@@ -59,25 +63,34 @@ protected:
         std::printf("play returned after %u ms\n", TickCount() - before);
         EXPECT_EQ(message, PlaybackMessage::None);
         EXPECT_NEAR(config_->playingLength, lengthMs, 60);
-        while (UpdatePlayingProgress(*config_, TickCount()).playing) {
-            QThread::msleep(20);
+        for (bool done = !during; true;) {
+            const PlayingProgress progress = UpdatePlayingProgress(*config_, TickCount());
+            if (!done && (!progress.playing || progress.elapsedMs >= duringAtMs)) {
+                during();
+                done = true;
+            }
+            if (!progress.playing) {
+                break;
+            }
+            QThread::msleep(5);
         }
         QThread::msleep(400);  // the device's latency
         Heard heard;
         heard.fallback = test::SoundingRms(defaultRecorder.Stop());
         if (cardRecorder) {
-            heard.card = test::SoundingRms(cardRecorder->Stop());
+            heard.cardSamples = cardRecorder->Stop();
+            heard.card = test::SoundingRms(heard.cardSamples);
         }
         std::printf("heard: card RMS %.1f, default RMS %.1f\n", heard.card, heard.fallback);
         return heard;
     }
 
-    Heard PlayTone() {
+    Heard PlayTone(uint32_t duringAtMs = 0, const std::function<void()>& during = {}) {
         return PlayAndRecord(
             [](PlaybackMessage* m) {
                 return PlayResourceEffect(*config_, QStringLiteral("tone"), m);
             },
-            800);
+            800, duringAtMs, during);
     }
 
     QTemporaryDir dir_;
@@ -117,6 +130,41 @@ TEST_F(PlaybackE2eTest, VolumeFiftyIsHalfTheLevelOfHundred) {
     ASSERT_GT(full, 0);
     ASSERT_GT(half, 0);
     EXPECT_NEAR(20 * std::log10(half / full), 20 * std::log10(0.5), 1.0);
+}
+
+// The samples are written ahead of the device as it plays: none may be lost or doubled, a volume
+// change must reach the effect that plays, and a stop must end it, not let the written part run.
+// The server's resampling of the 8 kHz tone leaves about 780 of its 800 ms on the monitor (paplay
+// of the same file too).
+constexpr double kToneHeardMs = 790;
+constexpr double kToneHeardSlackMs = 20;
+
+TEST_F(PlaybackE2eTest, TheWholeEffectIsHeardWithoutGaps) {
+    config_->SetVolume(100);
+    const Heard heard = PlayTone();
+    const test::Span span = test::SoundingSpan(heard.cardSamples);
+    EXPECT_NEAR(span.Ms(), kToneHeardMs, kToneHeardSlackMs);
+    EXPECT_EQ(test::SilentWindows(heard.cardSamples, span, 96), 0);  // 2 ms windows
+}
+
+TEST_F(PlaybackE2eTest, AVolumeChangeReachesThePlayingEffect) {
+    config_->SetVolume(100);
+    const Heard heard = PlayTone(300, [] { config_->SetVolume(50); });
+    config_->SetVolume(100);
+    const test::Span span = test::SoundingSpan(heard.cardSamples);
+    ASSERT_NEAR(span.Ms(), kToneHeardMs, kToneHeardSlackMs);
+    const double before = test::Rms(heard.cardSamples, span.first, span.first + 9600);
+    const double after = test::Rms(heard.cardSamples, span.last - 9600, span.last);
+    ASSERT_GT(before, 0);
+    EXPECT_NEAR(20 * std::log10(after / before), 20 * std::log10(0.5), 1.0);
+}
+
+TEST_F(PlaybackE2eTest, StopEndsThePlayingEffect) {
+    config_->SetVolume(100);
+    const Heard heard = PlayTone(200, [] { StopPlayback(*config_); });
+    const test::Span span = test::SoundingSpan(heard.cardSamples);
+    EXPECT_GT(span.Ms(), 150);
+    EXPECT_LT(span.Ms(), 500);  // 200 ms played, what was written ahead is dropped
 }
 
 TEST_F(PlaybackE2eTest, Mp3FileIsDecodedWhilePlayingOnTheCard) {

@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -74,18 +75,85 @@ private:
 
 namespace {
 
-// The sink of the stream that plays, owned by the playback thread.
+// How far ahead of the device the samples are written: what a volume change waits for at most,
+// and what a late wake-up of the playback thread can bridge.
+constexpr int kAheadMs = 100;
+// How often the playback thread tops the sink up.
+constexpr int kFeedMs = 10;
+
+// The sink of the stream that plays, owned by the playback thread. The samples are pushed: the
+// first ones are written when the stream starts, so they go out at once, where a sink that pulls
+// asks for them only at its first period tick.
 class CPlaybackWorker : public QObject {
 public:
-    QAudioSink* sink = nullptr;
+    // The timer is a child, so that it moves to the playback thread with the worker.
+    explicit CPlaybackWorker(CPcmDevice* samples) : samples_(samples), feed_(this) {
+        feed_.setInterval(kFeedMs);
+        feed_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&feed_, &QTimer::timeout, this, [this] { Feed(); });
+    }
+
+    // Opens a stream on `output` and writes its first samples; false (nothing left open) when
+    // the device refuses it.
+    bool StartSink(const QAudioDevice& output, const QAudioFormat& format) {
+        StopSink();
+        sink_ = new QAudioSink(output, format, this);
+        sink_->setBufferSize(format.bytesForDuration(kAheadMs * 1000));
+        input_ = sink_->start();
+        const QAudio::Error error = sink_->error();
+        if (!input_ || error != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
+            VQ_LOG("%s refused the stream (error %d)", qUtf8Printable(output.description()),
+                   static_cast<int>(error));
+            StopSink();
+            return false;
+        }
+        drained_ = false;
+        Feed();
+        feed_.start();
+        return true;
+    }
 
     void StopSink() {
-        if (sink) {
-            sink->stop();
-            delete sink;
-            sink = nullptr;
+        feed_.stop();
+        if (sink_) {
+            sink_->stop();
+            delete sink_;
+            sink_ = nullptr;
+            input_ = nullptr;
         }
     }
+
+private:
+    // Fills what the sink has room for; after the source's end the sink plays out what it holds.
+    void Feed() {
+        if (!sink_ || !input_ || drained_) {
+            return;
+        }
+        char bytes[4 * 1024];
+        qint64 room = sink_->bytesFree();
+        while (room >= 4) {
+            const qint64 got = samples_->read(bytes, std::min<qint64>(room, sizeof bytes) & ~3);
+            if (got <= 0) {
+                drained_ = true;
+                feed_.stop();
+                return;
+            }
+            const qint64 written = input_->write(bytes, got);
+            if (written < got) {
+                // The sink took less than it offered: the rest is lost, as a pulling sink would
+                // skip it too. Not expected with a sink that reports its room.
+                VQ_LOG("the sink took %lld of %lld bytes", static_cast<long long>(written),
+                       static_cast<long long>(got));
+            }
+            room -= got;
+        }
+    }
+
+    CPcmDevice* samples_;
+    QAudioSink* sink_ = nullptr;
+    QIODevice* input_ = nullptr;
+    QTimer feed_;
+    bool drained_ = false;
 };
 
 CPlaybackWorker* Worker(QObject* object) {
@@ -101,7 +169,7 @@ std::unique_ptr<CAudioKitPlayer> CAudioKitPlayer::Create() {
     std::unique_ptr<CAudioKitPlayer> player(new CAudioKitPlayer);
     player->thread_ = std::make_unique<QThread>();
     player->thread_->setObjectName(QStringLiteral("qv7 playback"));
-    auto* worker = new CPlaybackWorker;
+    auto* worker = new CPlaybackWorker(player->device_.get());
     worker->moveToThread(player->thread_.get());
     player->worker_ = worker;
     player->thread_->start(QThread::HighPriority);
@@ -216,7 +284,7 @@ bool CAudioKitPlayer::Play() {
     bool started = false;
     IPcmSource* source = source_.get();
     CPcmDevice* device = device_.get();
-    // On the playback thread, so that the sink pulls there and never races this thread.
+    // On the playback thread, so that the stream is fed there and never races this thread.
     QMetaObject::invokeMethod(
         worker_,
         [&] {
@@ -224,15 +292,7 @@ bool CAudioKitPlayer::Play() {
             worker->StopSink();
             source->Rewind();
             device->SetSource(source);
-            worker->sink = new QAudioSink(output, format, worker);
-            worker->sink->start(device);
-            const QAudio::Error error = worker->sink->error();
-            started = error == QAudio::NoError && worker->sink->state() != QAudio::StoppedState;
-            if (!started) {
-                VQ_LOG("%s refused the stream (error %d)", qUtf8Printable(output.description()),
-                       static_cast<int>(error));
-                worker->StopSink();
-            }
+            started = worker->StartSink(output, format);
         },
         Qt::BlockingQueuedConnection);
     return started;

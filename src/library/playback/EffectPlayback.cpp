@@ -6,6 +6,7 @@
 #include "library/playback/WaveResources.h"
 
 #include <QFileInfo>
+#include <QMediaDevices>
 
 namespace qv7 {
 namespace {
@@ -34,6 +35,11 @@ bool StartOpenedStream(CAppConfig& config, CAudioKitPlayer& kit, double gain) {
 }
 
 }  // namespace
+
+void PrepareAudioBackEnd() {
+    // The first list of outputs makes Qt connect to the server; later lists reuse the connection.
+    QMediaDevices::audioOutputs();
+}
 
 bool EnsurePlayer(CAppConfig& config) {
     if (config.player) {

@@ -23,6 +23,10 @@ inline const char* const kCardOutputName = "BRIVELO QV7 Audio";
 // True when a player exists afterwards.
 bool EnsurePlayer(CAppConfig& config);
 
+// Connects the audio back end to the sound server ahead of the first effect, so that the first
+// click does not wait for it. Chooses no device and makes no player: that stays the first play's.
+void PrepareAudioBackEnd();
+
 // Plays the built-in effect `name` (a WAVE resource). A null name or no module instance fails
 // without a message; an empty name is a resource not found. `gain` is the effect's own factor
 // on top of the volume (EffectGain of library/EffectSettings.h).
