@@ -2,6 +2,7 @@
 // the main window) are installed in the context here, before the entry runs.
 #include "app/AppContext.h"
 #include "app/AppEntry.h"
+#include "app/CommandLine.h"
 #include "app/DevicePart.h"
 #include "app/EffectPanel.h"
 #include "app/MainWindowPart.h"
@@ -12,6 +13,10 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // Before the context: asking for help makes no folder, lock or window.
+    if (qv7::AnswerInfoSwitch(argc, argv, stdout)) {
+        return 0;
+    }
     qv7::CAppContext context;
 
     QStringList arguments;

@@ -17,6 +17,8 @@ const QString kHotKey = QStringLiteral("HotKey");
 const QString kDiy = QStringLiteral("DIY");
 const QString kDiyPath = kDiy + QStringLiteral("Path");
 const QString kCount = QStringLiteral("count");
+// The section of the values only this program reads.
+const QString kOwnSection = QStringLiteral("Qv7Linux");
 
 // The stored forms: the first two fields of an EffectRecord (kind, name) and a hotkey entry,
 // both in little-endian byte order whatever the machine.
@@ -233,6 +235,20 @@ void CAppConfig::WriteConfigValue(const char* key, int value) {
     profile_.Refresh();
     profile_.WriteInt(kConfig, QString::fromLatin1(key), value);
     SaveProfile();
+}
+
+QString CAppConfig::OwnValue(QStringView key) const {
+    return profile_.GetString(kOwnSection, key).value_or(QString());
+}
+
+void CAppConfig::StoreOwnValue(QStringView key, QStringView value) {
+    if (settingsPath_.isEmpty()) {
+        return;
+    }
+    profile_.Refresh();
+    if (profile_.WriteString(kOwnSection, key, value)) {
+        profile_.Save();
+    }
 }
 
 void CAppConfig::SetVolume(int volume) {

@@ -73,6 +73,13 @@ public:
     using SaveFailureHandler = std::function<void(const QString& reason)>;
     void SetSaveFailureHandler(SaveFailureHandler handler) { saveFailed_ = std::move(handler); }
 
+    // Values of this program's own that the Windows program does not know (the file dialog's
+    // last folder, what each card key holds), in a section of ours so that a file moved between
+    // the two keeps working. Empty when not set. Storing writes that value alone; an empty value
+    // removes nothing but is stored empty.
+    QString OwnValue(QStringView key) const;
+    void StoreOwnValue(QStringView key, QStringView value);
+
     // --- Effect catalog ---
 
     // Fills a zeroed record for an effect id: a built-in effect (kind 0, Chinese name, resource

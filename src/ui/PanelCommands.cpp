@@ -2,6 +2,8 @@
 // effect menu and its commands, adding a custom effect.
 #include "ui/UIEventHandler.h"
 
+#include "ui/StartFolder.h"
+
 #include "HidDevice/DeviceCommands.h"
 #include "HidDevice/ICommDeviceMgmt.h"
 #include "app/AppContext.h"
@@ -22,6 +24,7 @@
 #include "toolkit/Window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace qv7 {
@@ -446,9 +449,12 @@ void CUIEventHandler::AddCustomEffectFromFile() {
         return;
     }
     QString path;
-    if (!m_ui->ChooseAudioFile(QApplication::activeWindow(), &path)) {
+    const QString folder = AddDialogStartFolder(Config().OwnValue(kLastAddFolderKey));
+    if (!m_ui->ChooseAudioFile(QApplication::activeWindow(), folder, &path)) {
         return;
     }
+    // Where the user looked last, whatever comes of this file.
+    Config().StoreOwnValue(kLastAddFolderKey, QFileInfo(path).absolutePath());
     const QString title = FileTitleOf(path);
     EffectRecord probe{};
     probe.kind = kEffectCustom;

@@ -47,10 +47,10 @@ bool CPanelUi::InputHotKey(uint32_t initial, uint32_t* code,
     return true;
 }
 
-bool CPanelUi::ChooseAudioFile(QWidget* owner, QString* path) {
+bool CPanelUi::ChooseAudioFile(QWidget* owner, const QString& folder, QString* path) {
     // The filter keeps the program's description; the pattern in it is what Qt matches.
     const QString chosen = QFileDialog::getOpenFileName(
-        owner ? owner : QApplication::activeWindow(), Translated(kAudioDialogTitle), QString(),
+        owner ? owner : QApplication::activeWindow(), Translated(kAudioDialogTitle), folder,
         Translated(kAudioFilterName));
     if (chosen.isEmpty()) {
         return false;

@@ -32,7 +32,8 @@ public:
     virtual bool InputHotKey(uint32_t initial, uint32_t* code,
                              const std::function<QString(uint32_t)>& refusal) = 0;
     // The open-file dialog for one existing audio file: true with its full path.
-    virtual bool ChooseAudioFile(QWidget* owner, QString* path) = 0;
+    // It opens in `folder`.
+    virtual bool ChooseAudioFile(QWidget* owner, const QString& folder, QString* path) = 0;
     // SEffectVolumeDlg for the effect `name` at `initial` percent; `tryIt` plays it at a volume.
     // True with the chosen volume after OK, false when cancelled.
     virtual bool InputEffectVolume(const QString& name, int initial,
@@ -53,7 +54,7 @@ public:
                    QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code,
                      const std::function<QString(uint32_t)>& refusal) override;
-    bool ChooseAudioFile(QWidget* owner, QString* path) override;
+    bool ChooseAudioFile(QWidget* owner, const QString& folder, QString* path) override;
     bool InputEffectVolume(const QString& name, int initial, const std::function<void(int)>& tryIt,
                            int* volume) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;

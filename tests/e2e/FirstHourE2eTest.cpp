@@ -273,6 +273,60 @@ TEST_F(FirstHourE2eTest, DialogsAnswerEnterAndEscape) {
     EXPECT_LE(Difference(SettledArea(kFirstCellArea), before), 8) << "something was added";
 }
 
+// The file dialog of "+" opens in the desktop's music folder at first, then where the last file
+// came from, also after a restart: a bare file name typed into it is found there.
+TEST_F(FirstHourE2eTest, TheFileDialogOpensInTheMusicFolderThenInTheLastOne) {
+    const QString config = home_.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    {
+        QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_MUSIC_DIR=\"%1\"\n").arg(Music()).toUtf8());
+    }
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const QString other = home_.path() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    ASSERT_FALSE(MakeMp3(QStringLiteral("cheer.mp3")).isEmpty());
+    ASSERT_TRUE(QFile::copy(Music() + QStringLiteral("/cheer.mp3"),
+                            other + QStringLiteral("/drums.mp3")));
+
+    // Types `typed` into the file dialog of "+"; true when the name dialog followed (the file
+    // was found), which is then cancelled.
+    const auto addDialogFinds = [&](const QString& typed) {
+        Click(window_, kCustomTab);
+        Click(window_, kFirstCellArea.center());
+        const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+        if (files.isEmpty()) {
+            ADD_FAILURE() << "no file dialog";
+            return false;
+        }
+        QThread::msleep(500);
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'")
+                  .arg(files, typed));
+        Shell(QStringLiteral("xdotool key Return"));
+        const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; }, 4000);
+        if (name.isEmpty()) {
+            Shell(QStringLiteral("xdotool windowfocus --sync %1 key Escape").arg(files));
+            NoOtherWindow();
+            return false;
+        }
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 key Escape").arg(name));
+        return NoOtherWindow();
+    };
+    Start();
+    EXPECT_TRUE(addDialogFinds(QStringLiteral("cheer.mp3"))) << "not opened in the music folder";
+    EXPECT_TRUE(addDialogFinds(other + QStringLiteral("/drums.mp3")));
+    Stop();
+    Start();
+    EXPECT_TRUE(addDialogFinds(QStringLiteral("drums.mp3"))) << "not opened in the last folder";
+    if (oldConfig.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+}
+
 }  // namespace
 }  // namespace qv7::e2e
 

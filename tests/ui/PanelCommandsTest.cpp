@@ -2,13 +2,16 @@
 // they leave in the settings file, adding custom effects, loading into a key, playing and the
 // message filter. The dialogs answer from a script (ScriptedUi).
 #include "ui/PanelFixture.h"
+#include "ui/StartFolder.h"
 
 #include "controls/CQv2Button.h"
 #include "library/EffectCatalog.h"
 #include "toolkit/Progress.h"
 #include "toolkit/Window.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace qv7::test {
@@ -280,6 +283,51 @@ TEST_F(PanelCommandsTest, AddCustomEffects) {
     ASSERT_EQ(m_ui.messages.size(), 2u);
     EXPECT_EQ(m_ui.messages[1].text, QStringLiteral("添加自定义特效失败！"));
     EXPECT_EQ(Reload()->CustomList().size(), 2u);
+}
+
+// The file dialog opens where the user last took a file from, kept over a restart in a section of
+// the settings of the program's own; a folder gone since gives way to the music or home folder.
+TEST_F(PanelCommandsTest, TheFileDialogOpensWhereTheLastFileCameFrom) {
+    const QString file = MakeFile(QStringLiteral("Applause.mp3"));
+    const QString folder = QFileInfo(file).absolutePath();
+    Open();
+    ShowTab(kCustomTab);
+    m_ui.fileAnswers.push_back(file);
+    m_ui.textAnswers.push_back(std::nullopt);  // the name dialog cancelled: the folder stays
+    Click(Control(kAddEffectButtonId));
+    m_ui.fileAnswers.push_back(std::nullopt);
+    Click(Control(kAddEffectButtonId));
+    ASSERT_EQ(m_ui.fileDialogFolders.size(), 2u);
+    EXPECT_NE(m_ui.fileDialogFolders[0], folder);
+    EXPECT_TRUE(QFileInfo(m_ui.fileDialogFolders[0]).isDir());
+    EXPECT_EQ(m_ui.fileDialogFolders[1], folder);
+    EXPECT_EQ(Reload()->OwnValue(kLastAddFolderKey), folder);
+    EXPECT_EQ(Reload()->CustomList().size(), 0u);
+}
+
+TEST(StartFolderTest, TheFirstFolderThatExists) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString last = dir.path() + QStringLiteral("/last");
+    const QString music = dir.path() + QStringLiteral("/Music");
+    const QString home = dir.path();
+    const QString gone = dir.path() + QStringLiteral("/gone");
+    QDir().mkpath(last);
+    QDir().mkpath(music);
+    const struct {
+        const char* name;
+        QString last, music, expected;
+    } cases[] = {
+        {"the last folder", last, music, last},
+        {"none yet: music", QString(), music, music},
+        {"the last folder is gone: music", gone, music, music},
+        {"no music folder either: home", gone, gone, home},
+        {"nothing known: home", QString(), QString(), home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChooseStartFolder(c.last, c.music, home), c.expected);
+    }
 }
 
 TEST_F(PanelCommandsTest, ChineseNamesAreLimitedToFive) {

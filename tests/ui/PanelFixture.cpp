@@ -92,8 +92,9 @@ bool ScriptedUi::InputHotKey(uint32_t initial, uint32_t* code,
     return ok;
 }
 
-bool ScriptedUi::ChooseAudioFile(QWidget*, QString* path) {
+bool ScriptedUi::ChooseAudioFile(QWidget*, const QString& folder, QString* path) {
     ++fileDialogs;
+    fileDialogFolders.push_back(folder);
     return NextAnswer(fileAnswers, path);
 }
 

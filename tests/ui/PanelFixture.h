@@ -119,7 +119,7 @@ public:
                    QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code,
                      const std::function<QString(uint32_t)>& refusal) override;
-    bool ChooseAudioFile(QWidget* owner, QString* path) override;
+    bool ChooseAudioFile(QWidget* owner, const QString& folder, QString* path) override;
     bool InputEffectVolume(const QString& name, int initial, const std::function<void(int)>& tryIt,
                            int* volume) override;
     void ShowTip(const QPoint& screen, const QString& text, int milliseconds) override;
@@ -147,6 +147,7 @@ public:
     std::vector<std::vector<MenuItem>> menus;
     std::vector<QPoint> menuPoints;
     int fileDialogs = 0;
+    std::vector<QString> fileDialogFolders;
     QPoint cursor{33, 44};
 };
 
