@@ -348,6 +348,28 @@ double ModulationRate(const std::vector<double>& x, double lowHz, double highHz,
     return bestLag ? frameRate / static_cast<double>(bestLag) : 0.0;
 }
 
+double MainEventOver(const std::vector<double>& x, double fromSeconds, double toSeconds) {
+    if (x.empty()) {
+        return 0.0;
+    }
+    std::size_t main = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (std::fabs(x[i]) > std::fabs(x[main])) {
+            main = i;
+        }
+    }
+    const double from = static_cast<double>(main) + fromSeconds * kRate;
+    const double to = static_cast<double>(main) + toSeconds * kRate;
+    double other = 1e-9;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const auto at = static_cast<double>(i);
+        if (at >= from && at <= to) {
+            other = std::max(other, std::fabs(x[i]));
+        }
+    }
+    return 20.0 * std::log10(std::fabs(x[main]) / other);
+}
+
 std::vector<double> Fingerprint(const std::vector<double>& x) {
     constexpr int kBands = 24;
     constexpr int kSegments = 16;

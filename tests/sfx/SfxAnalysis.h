@@ -44,6 +44,11 @@ int CountSyllables(const std::vector<double>& x);
 // (syllables of a laugh), and how strongly (0..1 autocorrelation); 0 when none is found.
 double ModulationRate(const std::vector<double>& x, double lowHz, double highHz, double& strength);
 
+// How far the peak of `x` (its main event: a crack, a blast, a slam) stands over the largest
+// peak between `fromSeconds` and `toSeconds` relative to it (negative: before it), in dB; the
+// span may reach past either end of the signal.
+double MainEventOver(const std::vector<double>& x, double fromSeconds, double toSeconds);
+
 // Log-spectrum plus level envelope, and the distance between two such fingerprints: similar
 // sounds are close, different ones far apart.
 std::vector<double> Fingerprint(const std::vector<double>& x);

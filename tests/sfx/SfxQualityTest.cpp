@@ -72,6 +72,7 @@ struct Loaded {
     std::string error;
     WaveImage image;
     std::vector<double> x;
+    Figures figures;
 };
 
 const Loaded& Load(const char* name) {
@@ -87,6 +88,7 @@ const Loaded& Load(const char* name) {
     } else if (sfxtest::ParseWave(bytes, l.image, l.error)) {
         l.ok = true;
         l.x = sfxtest::ToUnit(l.image.samples);
+        l.figures = sfx::Measure(l.image.samples);
     }
     return l;
 }
@@ -133,7 +135,7 @@ TEST_P(SfxQuality, MeetsTheMasteringRules) {
     EXPECT_LT(first, kMaxLeadingSilence) << "silence at the start";
     EXPECT_LE(sfxtest::WorstClickRatio(l.x), kMaxClickRatio) << "a click inside";
 
-    const Figures f = sfx::Measure(w.samples);
+    const Figures& f = l.figures;
     EXPECT_LE(f.truePeakDb, sfx::kCeilingDb) << "true peak above -1 dBTP";
 
     const MasteringRow* row = Row(e.name);
@@ -179,7 +181,7 @@ TEST(SfxBoard, LoudestMomentsAreEvenAcrossTheBoard) {
     for (const Expected& e : sfxtest::kEffects) {
         const Loaded& l = Load(e.name);
         ASSERT_TRUE(l.ok) << e.name << ": " << l.error;
-        loudest.emplace_back(sfx::Measure(l.image.samples).loudest400, e.name);
+        loudest.emplace_back(l.figures.loudest400, e.name);
     }
     std::vector<double> values;
     for (const auto& [lufs, name] : loudest) {
@@ -282,6 +284,14 @@ auto PitchedAround(double lowHz, double highHz) {
     };
 }
 
+auto StandsOver(double fromSeconds, double toSeconds, double leastDb, double mostDb) {
+    return [=](const std::vector<double>& x, bool& ok) {
+        const double db = sfxtest::MainEventOver(x, fromSeconds, toSeconds);
+        ok = db >= leastDb && db <= mostDb;
+        return "the main event's peak " + std::to_string(db) + " dB over the rest";
+    };
+}
+
 TEST(SfxCharacter, TellingEffectsSoundLikeTheirNames) {
     const Character cases[] = {
         {"gx_jd", "a siren's wail sweeps over more than an octave", Sweeps(300.0, 2500.0, 2.0)},
@@ -301,6 +311,13 @@ TEST(SfxCharacter, TellingEffectsSoundLikeTheirNames) {
          Modulated(16.0, 24.0)},
         {"zcr_gg1", "crickets chirp at four to five kilohertz", PitchedAround(4000.0, 5500.0)},
         {"gx_njs", "songbirds sing between two and eight kilohertz", PitchedAround(2000.0, 8000.0)},
+        // The balance of the parts: what makes them read as what they are.
+        {"rl_deg", "a whip's crack stands 20 to 25 dB over the whoosh before it",
+         StandsOver(-1.0, -0.008, 20.0, 25.0)},
+        {"sh_sdq", "the shotgun's pump is 15 to 20 dB under the blast",
+         StandsOver(-1.0, -0.1, 15.0, 20.0)},
+        {"mc_md", "the lamps' hum is 15 to 20 dB under the contactor's slam",
+         StandsOver(-1.0, -0.04, 15.0, 20.0)},
     };
     for (const Character& c : cases) {
         const Loaded& l = Load(c.name);
