@@ -90,6 +90,9 @@ public:
     // settings file cannot hold unchanged (line breaks, a NUL, blanks at either end) is refused
     // with a log line and false; nothing changes then.
     bool AddCustomEffect(const EffectRecord& record);
+    // Appends the records that AddCustomEffect would take, in order, and saves once. The number
+    // appended.
+    int AddCustomEffects(const std::vector<EffectRecord>& records);
     // Erases the custom effect at `index` (later ones move up one place, so their ids drop by one)
     // and saves. An index outside the list does nothing and saves nothing.
     void RemoveCustomEffect(int index);

@@ -22,16 +22,36 @@ bool CAppConfig::LookupEffect(int effectId, EffectRecord& record) const {
     return true;
 }
 
-bool CAppConfig::AddCustomEffect(const EffectRecord& record) {
+namespace {
+
+bool StorablePath(const EffectRecord& record) {
     const QString path = EffectPath(record);
     if (path.isEmpty() || !CProfileFile::IsStorableValue(path)) {
         VQ_LOG("custom effect \"%s\" not added: its path \"%s\" cannot be kept in the settings",
                qUtf8Printable(EffectName(record)), qUtf8Printable(path));
         return false;
     }
-    customList_.push_back(record);
-    SaveAll();
     return true;
+}
+
+}  // namespace
+
+bool CAppConfig::AddCustomEffect(const EffectRecord& record) {
+    return AddCustomEffects({record}) == 1;
+}
+
+int CAppConfig::AddCustomEffects(const std::vector<EffectRecord>& records) {
+    int added = 0;
+    for (const EffectRecord& record : records) {
+        if (StorablePath(record)) {
+            customList_.push_back(record);
+            ++added;
+        }
+    }
+    if (added > 0) {
+        SaveAll();
+    }
+    return added;
 }
 
 void CAppConfig::RemoveCustomEffect(int index) {

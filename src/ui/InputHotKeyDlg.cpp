@@ -6,7 +6,9 @@
 namespace qv7 {
 
 SInputHotKeyDlg::SInputHotKeyDlg(uint32_t code, RefusalCheck refusal)
-    : SOkDialog(QStringLiteral("LAYOUT:XML_HOTKEYDLG")), m_code(code), m_refusal(std::move(refusal)) {}
+    : SOkDialog(QStringLiteral("LAYOUT:XML_HOTKEYDLG")),
+      m_code(code),
+      m_refusal(std::move(refusal)) {}
 
 bool SInputHotKeyDlg::OnInitDialog() {
     if (!m_title.isEmpty()) {

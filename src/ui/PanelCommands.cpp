@@ -386,8 +386,7 @@ void CUIEventHandler::RenameCustomCommand() {
         return;
     }
     QString name;
-    if (!m_ui->InputText(QString::fromUtf8(kRenameTitle), EffectName(record), m_nameLimit,
-                         &name)) {
+    if (!m_ui->InputText(QString::fromUtf8(kRenameTitle), EffectName(record), m_nameLimit, &name)) {
         return;
     }
     name = name.trimmed();

@@ -14,6 +14,7 @@
 #include "toolkit/Progress.h"
 #include "toolkit/TabCtrl.h"
 #include "toolkit/Window.h"
+#include "ui/DropTarget.h"
 #include "ui/ItemMarkup.h"
 
 #include <climits>
@@ -79,6 +80,7 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
     if (m_moodwnd) {
         m_tabCtrl = m_moodwnd->FindChildByName2<STabCtrl>(QStringLiteral("moodwndtab"));
         BuildPanel();
+        InstallDropTarget();
         m_progress = m_moodwnd->FindChildByName2<SProgress>(QStringLiteral("progress_mood_play"));
         RestorePlayingProgress();
         if (SWindow* check = m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey"))) {
@@ -119,6 +121,8 @@ void CUIEventHandler::Shutdown() {
         app->MainLoop().RemoveMessageFilter(this);
     }
     m_started = false;
+    // Drops end with the panel: the window may outlive it.
+    delete m_dropTarget.data();
     if (m_hotkeys->HotKeysEnabled()) {
         m_hotkeys->UnregisterAllHotKeys();
     }
@@ -222,9 +226,9 @@ void CUIEventHandler::RefreshHotKeyLabels() {
         const HotKeyLabel text = m_hotkeys->LabelOf(id);
         label->SetWindowText(text.text);
         label->SetToolTipText(text.tip);
-        label->SetAttribute(QStringLiteral("colorText"),
-                            QString::fromLatin1(text.working ? kHotKeyLabelColor
-                                                             : kHotKeyLabelDimmedColor));
+        label->SetAttribute(
+            QStringLiteral("colorText"),
+            QString::fromLatin1(text.working ? kHotKeyLabelColor : kHotKeyLabelDimmedColor));
         label->update();
     }
 }

@@ -28,6 +28,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -71,6 +72,17 @@ inline constexpr int kHotKeyUsedTipMs = 3000;
 // Number of pages: host, MC, funny, human, life, custom.
 inline constexpr int kPanelTabCount = 6;
 inline constexpr int kCustomTab = 5;
+
+// What a drop of files onto the board came to (AddDroppedFiles).
+struct DropReport {
+    int added = 0;
+    QStringList present;     // already on the custom list
+    QStringList unreadable;  // gone, not readable, a broken link, a path too long to keep
+    QStringList notAudio;    // files that hold no audio the program plays
+    QStringList noRoom;      // past the custom page's 1000 effects
+};
+
+class CDropTarget;
 
 class CUIEventHandler : public IMessageFilter {
 public:
@@ -143,6 +155,11 @@ public:
     // Key 1..4 for the effect of the last menu.
     void LoadIntoKey(int key);
     void AddCustomEffectFromFile();
+    // Files and folders (their files, one level deep) dropped onto the board: every audio file
+    // not yet on the list becomes a custom effect named after its file title (cut to the name
+    // limit at a word boundary), saved at once, and the custom page shows; the files refused
+    // are told in one message at the end (after the drop event when `messageLater`).
+    DropReport AddDroppedFiles(const QStringList& paths, bool messageLater = false);
 
     // Wiring: the load dialog of the loading subsystem, and (tests) another user interface.
     void SetLoadDialog(LoadDialogRunner runner) { m_runLoadDialog = std::move(runner); }
@@ -159,6 +176,7 @@ public:
 
 private:
     void BuildPanel();
+    void InstallDropTarget();
     void FillView(SWindow* view, const std::vector<EffectRecord>& records, int firstId,
                   int addButtonId);
     void RestorePlayingProgress();
@@ -192,6 +210,7 @@ private:
     QPointer<CQv2Button> m_playingButton;
     QPointer<STabCtrl> m_tabCtrl;
     QPointer<SWindow> m_mainWnd;
+    QPointer<CDropTarget> m_dropTarget;
     bool m_started = false;  // InitPanel found the panel and Shutdown has not run
 
     std::unique_ptr<IPanelUi> m_ownUi;
