@@ -14,6 +14,7 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kHotKey = QStringLiteral("HotKey");
+const QString kStopHotKeyKey = QStringLiteral("StopHotKey");
 const QString kDiy = QStringLiteral("DIY");
 const QString kDiyPath = kDiy + QStringLiteral("Path");
 const QString kCount = QStringLiteral("count");
@@ -175,6 +176,11 @@ void CAppConfig::ReadConfigValues() {
     const CProfileFile::IntResult enabled =
         profile_.GetInt(kConfig, QStringLiteral("EnableHotKey"));
     hotkeysEnabled_ = enabled.valid && enabled.value != 0 ? 1 : 0;
+    const CProfileFile::IntResult stop = profile_.GetInt(kConfig, kStopHotKeyKey);
+    stopHotKey_ = stop.valid ? static_cast<uint32_t>(stop.value) : 0;
+    if (stop.present && !stop.valid) {
+        VQ_LOG("Config/StopHotKey is not a number: the stop button has no hotkey");
+    }
 }
 
 bool CAppConfig::SaveAll() {
@@ -261,6 +267,15 @@ void CAppConfig::SetVolume(int volume) {
     if (changed) {
         WriteConfigValue("Volume", volume_);
     }
+}
+
+void CAppConfig::SetStopHotKey(uint32_t code) {
+    if (code == stopHotKey_) {
+        return;
+    }
+    stopHotKey_ = code;
+    // The same decimal form as the hotkey codes' other home, the hotkey map.
+    WriteConfigValue("StopHotKey", static_cast<int>(code));
 }
 
 void CAppConfig::StoreHotKeysEnabled(int enabled) {

@@ -62,6 +62,11 @@ public:
     // writes Config/Volume alone, when it differs from the volume held.
     void SetVolume(int volume);
 
+    // The global hotkey of the stop button (0: none), kept as Config/StopHotKey: a key the Windows
+    // program neither reads nor removes. Setting it writes that key alone.
+    uint32_t StopHotKey() const { return stopHotKey_; }
+    void SetStopHotKey(uint32_t code);
+
     // Stores the hotkey switch (0 or 1) and writes Config/EnableHotKey alone when it differs from
     // the switch held: the settings half of SetHotKeyEnabled, which also registers or unregisters
     // the hotkeys. Setting the switch a start read from the file writes nothing.
@@ -154,6 +159,7 @@ private:
     QString settingsPath_;
     const ModuleInstance* moduleInstance_ = nullptr;
     int hotkeysEnabled_ = 0;
+    uint32_t stopHotKey_ = 0;
     std::vector<EffectRecord> customList_;
     int volume_ = kDefaultVolume;
     int topMost_ = 0;

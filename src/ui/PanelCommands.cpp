@@ -37,6 +37,14 @@ bool IsEffectId(int id) {
     return id >= kFirstHotKeyEffectId && id <= kLastHotKeyEffectId;
 }
 
+// The stop hotkey's tip is placed at the control of its id.
+static_assert(kStopHotKeyId == kStopButtonId);
+
+// The ids whose hotkey the menu's hotkey commands set and delete: the effects and the stop button.
+bool HasHotKeyCommands(int id) {
+    return IsEffectId(id) || id == kStopHotKeyId;
+}
+
 bool IsCustomId(int id) {
     return id >= kCustomFirstId && id <= kCustomLastId;
 }
@@ -91,6 +99,10 @@ bool CUIEventHandler::PreTranslateMessage(SMsg* msg) {
             PlayEffectById(id);
             return true;
         }
+        if (id == kStopHotKeyId) {
+            StopPlaying();
+            return true;
+        }
     }
     return false;
 }
@@ -98,6 +110,8 @@ bool CUIEventHandler::PreTranslateMessage(SMsg* msg) {
 void CUIEventHandler::OnHotKey(int effectId) {
     if (m_context && IsEffectId(effectId)) {
         PlayEffectById(effectId);
+    } else if (m_context && effectId == kStopHotKeyId) {
+        StopPlaying();
     }
 }
 
@@ -279,6 +293,21 @@ bool CUIEventHandler::ShowEffectMenu(int id, const QPoint& clientPoint) {
     return true;
 }
 
+bool CUIEventHandler::ShowStopMenu(const QPoint& clientPoint) {
+    if (!m_context || !m_mainWindow) {
+        return false;
+    }
+    m_contextId = kStopHotKeyId;
+    SMenu menu;
+    if (menu.LoadMenu(m_hotkeys->GetHotKey(kStopHotKeyId) != 0
+                          ? QStringLiteral("smenu:menu_stop_hotkey2")
+                          : QStringLiteral("smenu:menu_stop_hotkey"))) {
+        m_ui->TrackMenu(menu, m_mainWindow->ClientToScreen(clientPoint), m_mainWindow);
+    }
+    m_contextId = 0;
+    return true;
+}
+
 void CUIEventHandler::ShowLanguageMenu() {
     SMenu menu;
     if (menu.LoadMenu(QStringLiteral("smenu:menu_main"))) {
@@ -340,7 +369,7 @@ void CUIEventHandler::LoadIntoKey(int key) {
 
 void CUIEventHandler::SetHotKeyCommand() {
     const int id = m_contextId;
-    if (!IsEffectId(id)) {
+    if (!HasHotKeyCommands(id)) {
         return;
     }
     {
@@ -354,7 +383,9 @@ void CUIEventHandler::SetHotKeyCommand() {
             return;
         }
         if (m_hotkeys->IsHotKeyUsed(code, id)) {
-            ShowHotKeyTip(id, QStringLiteral("热键已经被其他特效占用，设置热键失败！"));
+            ShowHotKeyTip(id, id != kStopHotKeyId && m_hotkeys->IsStopHotKey(code)
+                                  ? QStringLiteral("热键已经被停止按钮占用，设置热键失败！")
+                                  : QStringLiteral("热键已经被其他特效占用，设置热键失败！"));
             return;
         }
         m_hotkeys->SetHotKey(id, code);
@@ -365,7 +396,7 @@ void CUIEventHandler::SetHotKeyCommand() {
 
 void CUIEventHandler::DeleteHotKeyCommand() {
     const int id = m_contextId;
-    if (!IsEffectId(id)) {
+    if (!HasHotKeyCommands(id)) {
         return;
     }
     {

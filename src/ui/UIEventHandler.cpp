@@ -96,6 +96,11 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
         if (SApplication* app = SApplication::Instance()) {
             app->MainLoop().AddMessageFilter(this);
         }
+        if (SWindow* stop = mainWindow->FindChildByID(kStopButtonId)) {
+            stop->SubscribeEvent(kEvtCtxMenu, [this](SEvent& evt) {
+                return ShowStopMenu(static_cast<EventCtxMenu&>(evt).pt);
+            });
+        }
         m_started = true;
         if (hotkeys.HotKeysEnabled()) {
             hotkeys.RegisterAllHotKeys();

@@ -181,6 +181,8 @@ private:
                   int addButtonId);
     void RestorePlayingProgress();
     bool ShowEffectMenu(int id, const QPoint& clientPoint);
+    // The stop button's menu: its hotkey set, changed or deleted as an effect's.
+    bool ShowStopMenu(const QPoint& clientPoint);
     void SetHotKeyCommand();
     void DeleteHotKeyCommand();
     void RenameCustomCommand();

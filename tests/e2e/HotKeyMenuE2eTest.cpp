@@ -139,20 +139,9 @@ TEST_F(HotKeyMenuE2eTest, ModifiedHotKeyShowsUnderTheButtonAndSurvivesARestart) 
     Screenshot(QStringLiteral("e2e-hotkey-after-restart"));
 
     // The restarted program holds the new key system-wide and no longer the old one.
-    QProcess other;
-    other.start(QStringLiteral("xmessage"),
-                {QStringLiteral("-geometry"), QStringLiteral("300x100+20+20"),
-                 QStringLiteral("another program")});
-    QString otherWindow;
-    ASSERT_TRUE(WaitFor([&] {
-        otherWindow = Shell(QStringLiteral("xdotool search --onlyvisible --class Xmessage"))
-                          .section(u'\n', 0, 0);
-        return !otherWindow.isEmpty();
-    }));
-    const auto press = [&](const char* key) {
-        Shell(QStringLiteral("xdotool windowfocus --sync %1 key %2")
-                  .arg(otherWindow, QLatin1String(key)));
-    };
+    const OtherProgram other;
+    ASSERT_FALSE(other.Window().isEmpty());
+    const auto press = [&](const char* key) { other.Press(QLatin1String(key)); };
     press("ctrl+shift+F5");
     EXPECT_TRUE(WaitFor([&] { return FirstButtonPlaying(); })) << "the new key played nothing";
     Click(window_, kStopButton);
@@ -160,8 +149,6 @@ TEST_F(HotKeyMenuE2eTest, ModifiedHotKeyShowsUnderTheButtonAndSurvivesARestart) 
     press("KP_1");
     EXPECT_FALSE(WaitFor([&] { return FirstButtonPlaying(); }, 1500))
         << "the old key still plays the effect";
-    other.terminate();
-    other.waitForFinished(5000);
 }
 
 TEST_F(HotKeyMenuE2eTest, HotKeyOfAnotherEffectShowsTheTipAndChangesNothing) {

@@ -30,6 +30,8 @@ constexpr int kFirstButtonLeftEdge = 37;  // its outline, where the playing mark
 const QRect kVolumeSlider(60, 405, 240, 16);
 const QPoint kHotKeySwitch(347, 413);
 const QPoint kHotKeyDialogOk(271, 105);  // in the hotkey dialog
+const QSize kHotKeyDialogSize(340, 146);
+const QPoint kStopButton(39, 412);
 constexpr int kSecond = 48000;
 
 // The signals of the board, as they arrive on the test's own connection.
@@ -89,12 +91,27 @@ bool EndsSilent(const std::vector<int16_t>& samples) {
                        [](int16_t s) { return std::abs(s) <= 300; });
 }
 
+// The first host effect sounds for 3.9 s (4.6 s with its quiet end): what sounded for less than
+// 3 s was stopped.
+bool CutShort(const std::vector<int16_t>& samples) {
+    const auto loud = [](int16_t s) { return std::abs(s) > 300; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+    if (first == samples.end()) {
+        return false;
+    }
+    const auto span = (samples.rend() - last) - (first - samples.begin());
+    return span < kSecond * 3;
+}
+
 class RemoteE2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
         QDir().mkpath(CardDir());
-        QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly);
+        if (PluggedAtStart()) {
+            QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly);
+        }
         // Not yet running: qv7ctl says so and starts nothing.
         const test::ToolRun early = Qv7ctl({QStringLiteral("play"), QStringLiteral("3600")});
         EXPECT_EQ(early.exitCode, 1);
@@ -119,6 +136,7 @@ protected:
             EXPECT_EQ(program_->Finish(), 0);
         }
     }
+    virtual bool PluggedAtStart() const { return true; }
     bool BoardOnTheBus() {
         return bus_.interface()->isServiceRegistered(QStringLiteral("com.brivelo.qv7")).value();
     }
@@ -173,9 +191,8 @@ TEST_F(RemoteE2eTest, PlayByIdNameAndResourceSoundsMarksAndStops) {
         const test::ToolRun stop = Qv7ctl({QStringLiteral("stop")});
         ASSERT_EQ(stop.exitCode, 0) << stop.err.constData();
         EXPECT_EQ(signals_->Next(QStringLiteral("PlaybackStopped")), QVariantList{3600});
-        // The effect lasts 4.6 s: silence before that is the stop.
-        EXPECT_TRUE(WaitFor([&] { return EndsSilent(recorder->SoFar()); }, 3000))
-            << "the effect went on after stop";
+        EXPECT_TRUE(WaitFor([&] { return EndsSilent(recorder->SoFar()); }));
+        EXPECT_TRUE(CutShort(recorder->SoFar())) << "the effect went on after stop";
         EXPECT_EQ(Call(QStringLiteral("Playing"), {}).arguments().value(0), QVariant(-1));
         EXPECT_TRUE(WaitFor([&] { return !FirstButtonPlaying(); })) << "the mark stayed";
     }
@@ -251,13 +268,87 @@ TEST_F(RemoteE2eTest, LoadIntoKeyReachesTheCardAndIsTold) {
     EXPECT_EQ(*finished, (QVariantList{QStringLiteral("B"), true, QString()}));
     EXPECT_GT(QFileInfo(CardDir() + QStringLiteral("/key2.wav")).size(), 44);
     EXPECT_FALSE(QFileInfo::exists(CardDir() + QStringLiteral("/key3.wav")));
+}
 
-    QFile::remove(CardDir() + QStringLiteral("/present"));
-    EXPECT_TRUE(WaitFor([&] {
-        return Call(QStringLiteral("LoadIntoKey"), {QStringLiteral("3600"), QStringLiteral("A")})
-                   .errorName() == QStringLiteral("com.brivelo.qv7.Error.NoCard");
-    })) << "a load without the card was not refused";
+class RemoteWithoutCardE2eTest : public RemoteE2eTest {
+protected:
+    bool PluggedAtStart() const override { return false; }
+};
+
+TEST_F(RemoteWithoutCardE2eTest, LoadIsRefusedAndNoDialogOpens) {
+    const QDBusMessage refused =
+        Call(QStringLiteral("LoadIntoKey"), {QStringLiteral("3600"), QStringLiteral("A")});
+    EXPECT_EQ(refused.errorName(), QStringLiteral("com.brivelo.qv7.Error.NoCard"));
+    EXPECT_EQ(VisibleWindows(program_->Pid()).size(), 1) << "a window opened";
     EXPECT_FALSE(QFileInfo::exists(CardDir() + QStringLiteral("/key1.wav")));
+}
+
+// The stop button's menu, its hotkey item, the dialog, `keys`, OK. False when a window did not
+// show or go.
+// Opens the stop button's menu: true once a window more shows.
+bool OpenStopMenu(const QString& window, qint64 pid) {
+    const qsizetype before = VisibleWindows(pid).size();
+    Click(window, kStopButton, 3);
+    return WaitFor([&] { return VisibleWindows(pid).size() > before; });
+}
+
+bool SetStopHotKey(const QString& window, qint64 pid, const QString& keys) {
+    if (!OpenStopMenu(window, pid)) {
+        ADD_FAILURE() << "the stop button's menu did not show";
+        return false;
+    }
+    Shell(QStringLiteral("xdotool key --delay 150 Down Return"));
+    QString dialog;
+    if (!WaitFor([&] {
+            for (const QString& w : VisibleWindows(pid)) {
+                if (w != window && Geometry(w).size() == kHotKeyDialogSize) {
+                    dialog = w;
+                }
+            }
+            return !dialog.isEmpty();
+        })) {
+        ADD_FAILURE() << "the hotkey dialog did not show";
+        return false;
+    }
+    Shell(QStringLiteral("xdotool windowfocus --sync %1 key --delay 100 %2").arg(dialog, keys));
+    Click(dialog, kHotKeyDialogOk);
+    if (!WaitFor([&] { return !VisibleWindows(pid).contains(dialog); })) {
+        ADD_FAILURE() << "the hotkey dialog did not close";
+        return false;
+    }
+    return true;
+}
+
+TEST_F(RemoteE2eTest, TheStopHotKeyStopsWhileAnotherWindowHasTheFocus) {
+    ASSERT_EQ(Shell(QStringLiteral("numlockx on; echo $?")), QStringLiteral("0"));
+    ASSERT_TRUE(WaitFor([&] { return !SettingsText().isEmpty(); }));
+    // Keypad 1 is the first host effect's: refused, nothing stored.
+    ASSERT_TRUE(SetStopHotKey(window_, program_->Pid(), QStringLiteral("KP_1")));
+    EXPECT_TRUE(WaitFor([&] { return VisibleWindows(program_->Pid()).size() > 1; }))
+        << "no tip said why";
+    EXPECT_FALSE(SettingsText().contains(QStringLiteral("StopHotKey")));
+
+    ASSERT_TRUE(SetStopHotKey(window_, program_->Pid(), QStringLiteral("ctrl+F12")));
+    EXPECT_TRUE(WaitFor([&] {
+        return SettingsText().contains(QStringLiteral("StopHotKey=131195"));
+    })) << qPrintable(SettingsText());
+
+    const OtherProgram other;
+    ASSERT_FALSE(other.Window().isEmpty());
+    auto recorder = RecordCard(QStringLiteral("stop-hotkey"));
+    ASSERT_EQ(Qv7ctl({QStringLiteral("play"), QStringLiteral("3600")}).exitCode, 0);
+    ASSERT_EQ(signals_->Next(QStringLiteral("PlaybackStarted")), QVariantList{3600});
+    ASSERT_TRUE(WaitFor([&] { return Loud(recorder->SoFar()); }));
+    other.Press(QStringLiteral("ctrl+F12"));
+    EXPECT_EQ(signals_->Next(QStringLiteral("PlaybackStopped")), QVariantList{3600})
+        << "the stop hotkey did not stop";
+    EXPECT_TRUE(WaitFor([&] { return EndsSilent(recorder->SoFar()); }));
+    EXPECT_TRUE(CutShort(recorder->SoFar())) << "the effect played to its end";
+
+    // Deleted through the menu ("Modify hotkey", "Delete hotkey"): its line goes to 0.
+    ASSERT_TRUE(OpenStopMenu(window_, program_->Pid()));
+    Shell(QStringLiteral("xdotool key --delay 150 Down Down Return"));
+    EXPECT_TRUE(WaitFor([&] { return SettingsText().contains(QStringLiteral("StopHotKey=0")); }));
 }
 
 TEST_F(RemoteE2eTest, BadCallsAreRefusedAndChangeNothing) {
@@ -294,7 +385,7 @@ TEST_F(RemoteE2eTest, BadCallsAreRefusedAndChangeNothing) {
     QString dialog;
     ASSERT_TRUE(WaitFor([&] {
         for (const QString& w : VisibleWindows(program_->Pid())) {
-            if (w != window_ && Geometry(w).size() == QSize(340, 146)) {
+            if (w != window_ && Geometry(w).size() == kHotKeyDialogSize) {
                 dialog = w;
             }
         }

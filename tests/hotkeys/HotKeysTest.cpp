@@ -143,6 +143,40 @@ TEST_F(HotKeysTest, UsedMeansHeldByAnotherEffect) {
     }
 }
 
+TEST_F(HotKeysTest, TheStopButtonsKeyIsKeptApartFromTheMapAndSharedWithNoEffect) {
+    config.hotkeyMap = {{3600, 0x61}};
+    const uint32_t ctrlF12 = (2u << 16) | 0x7B;
+    const QByteArray before = SettingsBytes();
+    hotkeys.SetHotKey(qv7::kStopHotKeyId, ctrlF12);
+    EXPECT_EQ(hotkeys.GetHotKey(qv7::kStopHotKeyId), ctrlF12);
+    EXPECT_EQ(config.hotkeyMap.count(qv7::kStopHotKeyId), 0u) << "the map is the effects' alone";
+    EXPECT_TRUE(SettingsBytes().contains(Utf16("StopHotKey=131195")));
+    EXPECT_EQ(SettingsBytes().size(), before.size() + Utf16("StopHotKey=131195\r\n").size())
+        << "only its own line is written";
+    CAppConfig reread;
+    reread.LoadSettings(dir.path(), nullptr);
+    EXPECT_EQ(reread.StopHotKey(), ctrlF12);
+
+    // Neither takes the other's key.
+    EXPECT_TRUE(hotkeys.IsHotKeyUsed(ctrlF12, 3601));
+    EXPECT_TRUE(hotkeys.IsHotKeyUsed(0x61, qv7::kStopHotKeyId));
+    EXPECT_FALSE(hotkeys.IsHotKeyUsed(ctrlF12, qv7::kStopHotKeyId));
+    EXPECT_TRUE(hotkeys.IsStopHotKey(ctrlF12));
+    EXPECT_FALSE(hotkeys.IsStopHotKey(0x61));
+
+    // Taken and given back with the others, under the button's id.
+    hotkeys.RegisterAllHotKeys();
+    hotkeys.UnregisterAllHotKeys();
+    EXPECT_EQ(service.calls, (std::vector<std::string>{"register 3600 0 97", "register 7101 2 123",
+                                                       "unregister 3600", "unregister 7101"}));
+    service.calls.clear();
+    hotkeys.SetHotKey(qv7::kStopHotKeyId, 0);
+    hotkeys.RegisterAllHotKeys();
+    EXPECT_EQ(service.calls, std::vector<std::string>{"register 3600 0 97"});
+    reread.LoadSettings(dir.path(), nullptr);
+    EXPECT_EQ(reread.StopHotKey(), 0u);
+}
+
 TEST_F(HotKeysTest, DefaultHotkeysReadNum1ToNum8) {
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(hotkeys.GetHotKeyText(3600 + i), QStringLiteral("Num %1").arg(i + 1));

@@ -136,6 +136,36 @@ inline bool AnyReddish(const QImage& image, int y, int x0, int x1) {
     return false;
 }
 
+// Another program's window (xmessage) that holds the keyboard focus while keys are pressed, so
+// that only global hotkeys reach the program under test. Ends with the object.
+class OtherProgram {
+public:
+    OtherProgram() {
+        process_.start(QStringLiteral("xmessage"),
+                       {QStringLiteral("-geometry"), QStringLiteral("300x100+20+20"),
+                        QStringLiteral("another program")});
+        WaitFor([&] {
+            window_ = Shell(QStringLiteral("xdotool search --onlyvisible --class Xmessage"))
+                          .section(u'\n', 0, 0);
+            return !window_.isEmpty();
+        });
+    }
+    ~OtherProgram() {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    // Empty when it did not show.
+    const QString& Window() const { return window_; }
+    // Focuses it and presses `key` (an xdotool key name or keycode).
+    void Press(const QString& key) const {
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 key %2").arg(window_, key));
+    }
+
+private:
+    QProcess process_;
+    QString window_;
+};
+
 // The program qv7 of the build, with its own data folder.
 class Program {
 public:

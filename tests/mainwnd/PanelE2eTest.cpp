@@ -155,21 +155,9 @@ TEST_F(PanelE2eTest, EffectMenuShowsOnARightClick) {
 }
 
 TEST_F(PanelE2eTest, KeypadOnePlaysUnderAnotherWindowUntilTheSwitchIsOff) {
-    QProcess other;
-    other.start(QStringLiteral("xmessage"),
-                {QStringLiteral("-geometry"), QStringLiteral("300x100+20+20"),
-                 QStringLiteral("another program")});
-    QString otherWindow;
-    ASSERT_TRUE(WaitFor([&] {
-        otherWindow = Shell(QStringLiteral("xdotool search --onlyvisible --class Xmessage"))
-                          .section(u'\n', 0, 0);
-        return !otherWindow.isEmpty();
-    }));
-    const auto pressKeypad1 = [&] {
-        Shell(QStringLiteral("xdotool windowfocus --sync %1 key %2")
-                  .arg(otherWindow)
-                  .arg(kKeypad1Keycode));
-    };
+    const OtherProgram other;
+    ASSERT_FALSE(other.Window().isEmpty());
+    const auto pressKeypad1 = [&] { other.Press(QString::number(kKeypad1Keycode)); };
 
     {
         auto recorder = RecordCard(QStringLiteral("keypad"));
@@ -197,8 +185,6 @@ TEST_F(PanelE2eTest, KeypadOnePlaysUnderAnotherWindowUntilTheSwitchIsOff) {
         EXPECT_EQ(test::SoundingRms(recorder->Stop()), 0)
             << "the key still plays with the switch off";
     }
-    other.terminate();
-    other.waitForFinished(5000);
 }
 
 // The program with the virtual card in a folder of the test (plugged when the test says so).

@@ -48,6 +48,8 @@ TEST(MenuTest, MenusHoldTheirItems) {
         {"menu_mood_diy", favourites},
         {"menu_mood_fav", favourites},
         {"XML_EDITMENU", "1 Cut; 2 Copy; 3 Paste; 4 Delete; 5 Select All"},
+        {"menu_stop_hotkey", "5222 设置热键"},
+        {"menu_stop_hotkey2", "5222 修改热键; 5223 删除热键"},
     };
     for (const auto& [name, items] : cases) {
         const auto doc = LoadDocument(ResourcePath("smenu", name));

@@ -71,7 +71,8 @@ const std::vector<std::string>& MenuNames() {
                                                    "menu_mood_hotkey",  "menu_mood_hotkey_pro",
                                                    "menu_mood_hotkey2", "menu_mood_hotkey2_pro",
                                                    "menu_mood_add",     "menu_mood_diy",
-                                                   "menu_mood_fav",     "XML_EDITMENU"};
+                                                   "menu_mood_fav",     "XML_EDITMENU",
+                                                   "menu_stop_hotkey",  "menu_stop_hotkey2"};
     return names;
 }
 

@@ -9,25 +9,27 @@ CHotKeys::CHotKeys(CAppConfig& config, IGlobalHotKeys& service)
     : config_(config), service_(service) {}
 
 void CHotKeys::RegisterAllHotKeys() {
-    for (const auto& [id, code] : config_.hotkeyMap) {
-        if (code == 0) {
-            continue;
-        }
-        if (!service_.RegisterHotKey(id, code >> 16, code & 0xFFFF)) {
+    const auto registerOne = [this](int id, uint32_t code) {
+        if (code != 0 && !service_.RegisterHotKey(id, code >> 16, code & 0xFFFF)) {
             VQ_LOG("RegisterHotKey failed. id=%d", id);
         }
+    };
+    for (const auto& [id, code] : config_.hotkeyMap) {
+        registerOne(id, code);
     }
+    registerOne(kStopHotKeyId, config_.StopHotKey());
 }
 
 void CHotKeys::UnregisterAllHotKeys() {
-    for (const auto& [id, code] : config_.hotkeyMap) {
-        if (code == 0) {
-            continue;
-        }
-        if (!service_.UnregisterHotKey(id)) {
+    const auto unregisterOne = [this](int id, uint32_t code) {
+        if (code != 0 && !service_.UnregisterHotKey(id)) {
             VQ_LOG("UnregisterHotKey failed. id=%d", id);
         }
+    };
+    for (const auto& [id, code] : config_.hotkeyMap) {
+        unregisterOne(id, code);
     }
+    unregisterOne(kStopHotKeyId, config_.StopHotKey());
 }
 
 void CHotKeys::SetHotKeyEnabled(int enabled) {
@@ -43,11 +45,18 @@ void CHotKeys::SetHotKeyEnabled(int enabled) {
 }
 
 uint32_t CHotKeys::GetHotKey(int effectId) const {
+    if (effectId == kStopHotKeyId) {
+        return config_.StopHotKey();
+    }
     const auto it = config_.hotkeyMap.find(effectId);
     return it == config_.hotkeyMap.end() ? 0 : it->second;
 }
 
 void CHotKeys::SetHotKey(int effectId, uint32_t code) {
+    if (effectId == kStopHotKeyId) {
+        config_.SetStopHotKey(code);
+        return;
+    }
     auto& map = config_.hotkeyMap;
     if (code != 0) {
         map[effectId] = code;
@@ -62,6 +71,9 @@ void CHotKeys::SetHotKey(int effectId, uint32_t code) {
 bool CHotKeys::IsHotKeyUsed(uint32_t code, int effectId) const {
     if (code == 0) {
         return false;
+    }
+    if (effectId != kStopHotKeyId && IsStopHotKey(code)) {
+        return true;
     }
     for (const auto& [id, mapped] : config_.hotkeyMap) {
         if (id != effectId && mapped == code) {

@@ -1,7 +1,7 @@
 // The effect board's global hotkeys: the hotkey map of the settings and its registrations with
 // the desktop, kept in step while the hotkey switch is on.
 //
-// Registrations use the effect id as their id. Presses reach whoever was given to the service
+// Registrations use the effect id as their id, the stop button's hotkey kStopHotKeyId. Presses reach whoever was given to the service
 // with SetPressHandler (the effect panel plays the effect). Thread: the UI thread only.
 #pragma once
 
@@ -17,6 +17,9 @@ namespace qv7 {
 // Effect ids whose hotkeys can be set or deleted and whose presses play an effect.
 inline constexpr int kFirstHotKeyEffectId = 3600;
 inline constexpr int kLastHotKeyEffectId = 6999;
+// The stop button's hotkey goes by the button's id: its presses stop playback. It is no effect's,
+// so the calls below that take an effect id take this id for it.
+inline constexpr int kStopHotKeyId = 7101;
 
 // What the label under an effect's button shows of its hotkey.
 struct HotKeyLabel {
@@ -46,8 +49,11 @@ public:
     uint32_t GetHotKey(int effectId) const;
     // Maps a code (0 removes the entry) and saves when something changed. Registers nothing.
     void SetHotKey(int effectId, uint32_t code);
-    // True when another effect than `effectId` holds exactly `code`; false for code 0.
+    // True when another effect than `effectId` (or the stop button) holds exactly `code`; false
+    // for code 0.
     bool IsHotKeyUsed(uint32_t code, int effectId) const;
+    // True when the stop button holds `code` (and it is not 0).
+    bool IsStopHotKey(uint32_t code) const { return code != 0 && code == config_.StopHotKey(); }
     // The text shown under an effect's button ("Num 1", "Ctrl+Shift+F5"), empty without hotkey.
     QString GetHotKeyText(int effectId) const;
     // The label under an effect's button: the key as the desktop bound it (its own name for
