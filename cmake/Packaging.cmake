@@ -114,7 +114,9 @@ udev rule that gives the user at the seat access to the card.")
 # Chinese ones too, need the CJK font; the sound goes through a PulseAudio server.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# Wayland: Qt's Wayland plugin runs the window without XWayland, and the desktop's portal gives
+# global shortcuts there (the desktop brings its own portal back end).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, xdg-desktop-portal")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${QV7_PACKAGING_DIR}/debian/postinst ${QV7_PACKAGING_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -134,9 +134,11 @@ bool CMainDlg::ProcessMessage(SMsg& msg, qintptr* result) {
 void CMainDlg::OnTrayNotify(qintptr mouseMessage) {
     if (mouseMessage == wm::kLButtonDown) {
         if (IsMinimized() || !IsVisible()) {
+            VQ_LOG("tray icon clicked: the window shows");
             SetForeground();
             ShowWindow(sw::kShowNormal);
         } else {
+            VQ_LOG("tray icon clicked: the window hides");
             ShowWindow(sw::kHide);
         }
     } else if (mouseMessage == wm::kRButtonDown) {
@@ -144,6 +146,7 @@ void CMainDlg::OnTrayNotify(qintptr mouseMessage) {
         if (!menu.LoadMenu(QStringLiteral("smenu:menu_tray"))) {
             return;
         }
+        VQ_LOG("tray icon right-clicked: its menu opens");
         SetForeground();
         const QPoint at = QCursor::pos();
         menu.TrackPopupMenu(0, at.x(), at.y(), this, 100);

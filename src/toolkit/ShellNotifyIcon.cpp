@@ -4,6 +4,7 @@
 #include "toolkit/MessageLoop.h"
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace qv7 {
 
@@ -40,9 +41,13 @@ bool SShellNotifyIcon::Create(SHostWnd* owner, const QIcon& icon, const QString&
                     default:
                         return;
                 }
-                if (m_owner && m_owner->IsWindow()) {
-                    m_owner->SendMessage(m_message, m_id, mouse);
-                }
+                // After the signal's own handling: on a status notifier the click is a D-Bus call
+                // of the tray host, which must get its answer before a menu runs modally.
+                QTimer::singleShot(0, this, [this, mouse] {
+                    if (m_owner && m_owner->IsWindow()) {
+                        m_owner->SendMessage(m_message, m_id, mouse);
+                    }
+                });
             });
     m_tray->show();
     return true;
