@@ -45,6 +45,12 @@ function(qv7_library name)
   qv7_target_defaults(${name})
 endfunction()
 
+# The runtime folder (locks, sockets, the program's temporary files) of the tests that set none
+# of their own: in the build tree, never the user's.
+set(QV7_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${QV7_TEST_RUNTIME_DIR})
+file(CHMOD ${QV7_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
 # A test executable registered with ctest.
 #   qv7_test(NAME SOURCES... LINK libs... [LABELS unit|e2e ...] [TIMEOUT s] [ENV VAR=VALUE ...])
 # Tests labelled "unit" need no display server and no sound server (widget tests run offscreen);
@@ -63,9 +69,11 @@ function(qv7_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(env QT_QPA_PLATFORM=offscreen QV7_SOURCE_DIR=${PROJECT_SOURCE_DIR} QV7_BINARY_DIR=${CMAKE_BINARY_DIR})
+  set(env QT_QPA_PLATFORM=offscreen QV7_SOURCE_DIR=${PROJECT_SOURCE_DIR} QV7_BINARY_DIR=${CMAKE_BINARY_DIR}
+      XDG_RUNTIME_DIR=${QV7_TEST_RUNTIME_DIR})
   if("e2e" IN_LIST ARG_LABELS)
-    set(env QV7_SOURCE_DIR=${PROJECT_SOURCE_DIR} QV7_BINARY_DIR=${CMAKE_BINARY_DIR})
+    set(env QV7_SOURCE_DIR=${PROJECT_SOURCE_DIR} QV7_BINARY_DIR=${CMAKE_BINARY_DIR}
+        XDG_RUNTIME_DIR=${QV7_TEST_RUNTIME_DIR})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
                        ENVIRONMENT "${env};${ARG_ENV}")

@@ -57,6 +57,11 @@ CDeviceManager::~CDeviceManager() {
     m_recvThread.StopThread();
 }
 
+QString CDeviceManager::DeviceName() {
+    std::lock_guard lock(m_stateMutex);
+    return m_device ? m_device->Name() : QString();
+}
+
 bool CDeviceManager::IsConnected() {
     std::lock_guard lock(m_stateMutex);
     return m_device && m_device->IsOpen();
@@ -169,6 +174,7 @@ bool CDeviceManager::SendAndReceive(DeviceReport& request, DeviceReport& reply, 
                                     int timeoutMs) {
     Request current(*this, request);
     if (!current) {
+        m_lastFailure = RequestFailure::kNotConnected;
         return false;
     }
     ICommunicateDevice* device = current.device;
@@ -184,19 +190,25 @@ bool CDeviceManager::SendAndReceive(DeviceReport& request, DeviceReport& reply, 
         m_waitingBuffer = DeviceReport{};
     }
     const int length = protocol->GetReportLength();
+    bool written = false;
+    bool answered = false;
+    bool cancelled = false;
     for (int attempt = 0; attempt < tries; ++attempt) {
         if (!m_accepting) {
             VQ_LOG("request cancelled: the card was disconnected. cmd=0x%02x", request[0]);
+            cancelled = true;
             break;
         }
         if (!device->Write(request.data(), length)) {
             VQ_LOG("Send failed. cmd=0x%02x", request[0]);
             continue;
         }
+        written = true;
         // A matching reply that comes after its attempt timed out is taken by the next wait.
         if (m_replyEvent.Wait(timeoutMs)) {
             if (!m_accepting) {
                 VQ_LOG("request cancelled: the card was disconnected. cmd=0x%02x", request[0]);
+                cancelled = true;
                 break;
             }
             {
@@ -206,12 +218,18 @@ bool CDeviceManager::SendAndReceive(DeviceReport& request, DeviceReport& reply, 
             if (protocol->CheckReply(reply, awaited)) {
                 ClearWaiting();
                 protocol->NotifyReport(reply);
+                m_lastFailure = RequestFailure::kNone;
                 return true;
             }
+            answered = true;
         }
         VQ_LOG("WaitTimeout. cmd=0x%02x", request[0]);
     }
     ClearWaiting();
+    m_lastFailure = cancelled  ? RequestFailure::kNotConnected
+                    : answered ? RequestFailure::kBadReply
+                    : written  ? RequestFailure::kNoAnswer
+                               : RequestFailure::kWriteFailed;
     return false;
 }
 

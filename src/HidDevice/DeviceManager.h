@@ -36,6 +36,8 @@ public:
                         int timeoutMs) override;
     bool SendNotReceive(DeviceReport& request) override;
     void RecvThreadProc() override;
+    QString DeviceName() override;
+    RequestFailure LastRequestFailure() override { return m_lastFailure; }
 
     // False when the receive thread could not be started (the manager is then unusable).
     bool HasReceiveThread() const { return m_recvThread.IsRunning(); }
@@ -74,6 +76,7 @@ private:
     // Cuts the pause after a failed read short when the loop is asked to end.
     VqEvent m_stopReceiving{VqEvent::Mode::ManualReset, false};
     std::atomic<int> m_receiving{0};
+    std::atomic<RequestFailure> m_lastFailure{RequestFailure::kNone};
 };
 
 }  // namespace qv7

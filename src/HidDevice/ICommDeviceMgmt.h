@@ -3,10 +3,21 @@
 
 #include "HidDevice/DeviceReport.h"
 
+#include <QString>
+
 namespace qv7 {
 
 class ICommunicateDevice;
 class ICommProtocol;
+
+// Why the last SendAndReceive that failed did so, for a message that says what happened.
+enum class RequestFailure {
+    kNone,          // it succeeded
+    kNotConnected,  // no card was connected, or it was disconnected while the request waited
+    kWriteFailed,   // no try could be written (the card is gone, mostly)
+    kBadReply,      // answers came, but none was accepted (checksum, status)
+    kNoAnswer,      // written, but no answer came within the time-out of any try
+};
 
 class ICommDeviceMgmt {
 public:
@@ -29,6 +40,11 @@ public:
     virtual bool SendNotReceive(DeviceReport& request) = 0;
     // The receive loop; runs on the manager's receive thread.
     virtual void RecvThreadProc() = 0;
+    // The connected device's name (ICommunicateDevice::Name), empty when none is connected or
+    // it has none. Any thread.
+    virtual QString DeviceName() { return {}; }
+    // How the last SendAndReceive ended. Any thread; meaningful to the thread that made it.
+    virtual RequestFailure LastRequestFailure() { return RequestFailure::kNone; }
 };
 
 }  // namespace qv7

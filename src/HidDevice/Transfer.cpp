@@ -6,6 +6,7 @@
 
 #include "HidDevice/DeviceCommands.h"
 #include "HidDevice/ICommDeviceMgmt.h"
+#include "HidDevice/LoadLock.h"
 #include "common/Log.h"
 
 namespace qv7 {
@@ -25,13 +26,27 @@ int RunTransfer(ICommDeviceMgmt& manager, const TransferTask& task) {
     const uint32_t total = std::min(task.length, kMaxDownloadBytes);
     if (total > 0 && !task.data) {
         VQ_LOG("download into key %u has no audio", task.key);
-        return 1;
+        return kTransferFailed;
     }
+    CLoadLock lock;
+    if (lock.Take(manager.DeviceName()) == CLoadLock::Result::kBusy) {
+        VQ_LOG("download into key %u refused: the card is busy with another load", task.key);
+        return kTransferBusy;
+    }
+    const auto stopped = [&task] {
+        if (task.stop) {
+            VQ_LOG("download into key %u stopped", task.key);
+        }
+        return task.stop.load();
+    };
     DeviceReport request = BuildDownloadStart(task.key, total);
     DeviceReport reply;
+    if (stopped()) {
+        return kTransferFailed;
+    }
     if (!manager.SendAndReceive(request, reply, kStartTries, kStartTimeoutMs)) {
         VQ_LOG("download into key %u failed: the card did not accept the start", task.key);
-        return 1;
+        return kTransferFailed;
     }
     Post(task, UM_SENDDATA_TOTAL, 0, total);
 
@@ -40,6 +55,9 @@ int RunTransfer(ICommDeviceMgmt& manager, const TransferTask& task) {
     uint32_t offset = 0;
     uint16_t counter = 0;
     while (offset < total) {
+        if (stopped()) {
+            return kTransferFailed;
+        }
         request.PutU16(1, counter);
         if (offset + kDownloadBlockBytes <= total) {
             std::memcpy(request.data() + kBlockPayload, task.data + offset, kDownloadBlockBytes);
@@ -52,17 +70,18 @@ int RunTransfer(ICommDeviceMgmt& manager, const TransferTask& task) {
         if (!manager.SendAndReceive(request, reply, kBlockTries, kBlockTimeoutMs)) {
             VQ_LOG("download into key %u failed at block %u of %u", task.key, counter,
                    (total + kDownloadBlockBytes - 1) / kDownloadBlockBytes);
-            return 1;
+            return kTransferFailed;
         }
         ++counter;
         Post(task, UM_SENDDATA_PROGRESS, offset, 0);
     }
-    return 0;
+    return kTransferDone;
 }
 
 uint32_t TransferThreadProc(ICommDeviceMgmt& manager, const TransferTask& task) {
     const int result = RunTransfer(manager, task);
     Post(task, UM_SENDDATA_RESULT, static_cast<uint64_t>(result), 0);
+    task.ended = true;
     return static_cast<uint32_t>(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/UserFolders.h"
+#include "loading/TempFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,8 @@ bool CAppContext::Startup(const ModuleInstance* instance) {
         return false;
     }
     settings.LoadSettings(dataFolder, moduleInstance);
+    // Decodes of a killed run leave their temporary files; nobody else removes them.
+    RemoveStaleTempFiles();
     if (devices && !devices->Start(*this)) {
         VQ_LOG("the sound-card objects could not be set up");
         return false;

@@ -8,6 +8,7 @@
 #include "library/playback/Tick.h"
 #include "toolkit/Application.h"
 #include "toolkit/Menu.h"
+#include "toolkit/MessageBox.h"
 #include "toolkit/Progress.h"
 #include "toolkit/Window.h"
 #include "ui/TipWnd.h"
@@ -79,6 +80,17 @@ CMainDlg::~CMainDlg() {
     if (context_.mainWindow == this) {
         context_.mainWindow = nullptr;
     }
+    context_.settings.SetSaveFailureHandler(nullptr);
+}
+
+void CMainDlg::TellSettingsNotSaved() {
+    // After the handler that saved (a slider being dragged, a dialog's OK), not inside it.
+    QTimer::singleShot(0, this, [this] {
+        if (IsWindow()) {
+            SMessageBox(this, QString::fromUtf8(kSettingsNotSavedText), QStringLiteral("提示"),
+                        mb::kOk);
+        }
+    });
 }
 
 bool CMainDlg::OnInitDialog() {
@@ -89,6 +101,7 @@ bool CMainDlg::OnInitDialog() {
         trayRetry_.start();
     }
     context_.mainWindow = this;
+    context_.settings.SetSaveFailureHandler([this](const QString&) { TellSettingsNotSaved(); });
     if (panel_) {
         panel_->InitPanel(this, context_, *hotkeys_);
     }
@@ -204,7 +217,13 @@ void CMainDlg::OnCommand(int id, int code) {
             }
             break;
         case cmd::kTrayExit:
-            if (context_.mainWindow) {
+            if (SApplication* app = SApplication::Instance();
+                app && &app->CurrentLoop() != &app->MainLoop()) {
+                // A dialog's loop runs (a load, say): closing the window under it would pull its
+                // parent away. Every loop ends instead, the dialog's first, as on SIGTERM.
+                VQ_LOG("exit asked while a dialog is open");
+                context_.RequestQuit();
+            } else if (context_.mainWindow) {
                 context_.mainWindow->PostMessage(wm::kClose);
             }
             break;

@@ -50,6 +50,10 @@ inline constexpr const char* kHotKeysUnavailableText =
     "Global hotkeys are not available on this desktop: effects play by clicking.";
 inline constexpr int kHotKeysUnavailableTipMs = 8000;
 
+// What the window says, once, when the settings file cannot be written (a full disk, a read-only
+// folder): the change holds until the program ends and is lost then.
+inline constexpr const char* kSettingsNotSavedText = "设置无法保存，更改将在程序退出后丢失";
+
 // The layout of a language flag: English when non-zero.
 QString MainWindowLayoutName(int languageFlag);
 
@@ -100,6 +104,7 @@ private:
     void SwitchLanguage(int languageFlag);
     void CloseAndDestroy();
     void TellIfHotKeysUnavailable();
+    void TellSettingsNotSaved();
 
     CAppContext& context_;
     std::unique_ptr<IGlobalHotKeys> hotkeyService_;

@@ -1,14 +1,20 @@
 #include "common/UserFolders.h"
 
 #include "common/Log.h"
+#include "common/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -35,6 +41,37 @@ bool IsPrivateFolder(const QByteArray& path) {
            (st.st_mode & 0077) == 0;
 }
 
+// The runtime folder recorded in the data folder, or a new one recorded there. Called with the
+// record's lock held.
+QByteArray RecordedRuntimeFolder(const QString& dataFolder) {
+    const QString record = dataFolder + QStringLiteral("/runtime-folder");
+    QByteArray recorded;
+    if (ReadRegularFile(record, 4096, &recorded)) {
+        recorded = recorded.trimmed();
+        if (recorded.startsWith('/') && IsPrivateFolder(recorded)) {
+            return recorded;
+        }
+    }
+    QByteArray made = QFile::encodeName(QDir::tempPath()) + "/qv7-runtime-" +
+                      QByteArray::number(::getuid()) + "-XXXXXX";
+    if (!::mkdtemp(made.data())) {
+        VQ_LOG("cannot create a runtime folder in %s: %s", qUtf8Printable(QDir::tempPath()),
+               std::strerror(errno));
+        return {};
+    }
+    QSaveFile file(record);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(made + '\n') != made.size() + 1 ||
+        !file.commit()) {
+        VQ_LOG("cannot record the runtime folder in %s: %s", qUtf8Printable(record),
+               qUtf8Printable(file.errorString()));
+        ::rmdir(made.constData());
+        return {};
+    }
+    VQ_LOG("runtime folder %s (there is no XDG_RUNTIME_DIR)", made.constData());
+    return made;
+}
+
 }  // namespace
 
 QString LocalAppDataFolder() {
@@ -56,26 +93,54 @@ QString UserRuntimeFolder() {
     if (xdg && xdg[0] == '/' && IsPrivateFolder(QByteArray(xdg))) {
         return QDir::cleanPath(QFile::decodeName(xdg));
     }
-    const QByteArray fallback = "/tmp/qv7-runtime-" + QByteArray::number(::getuid());
-    if (::mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST) {
-        VQ_LOG("cannot create the runtime folder %s: %s", fallback.constData(),
-               std::strerror(errno));
+    // A fixed name in the shared temporary folder could be made first by another user; a
+    // random one recorded where only this user writes cannot.
+    static std::mutex mutex;
+    static QByteArray cached;
+    static QString cachedFor;
+    std::lock_guard guard(mutex);
+    const QString data = DataFolderPath();
+    if (!cached.isEmpty() && cachedFor == data && IsPrivateFolder(cached)) {
+        return QFile::decodeName(cached);
+    }
+    if (data.isEmpty() || !QFileInfo(data).isDir()) {
+        VQ_LOG("no XDG_RUNTIME_DIR and no data folder: there is no runtime folder");
         return {};
     }
-    // Another user may have made the folder first; then it is not ours to use.
-    struct stat st {};
-    if (::lstat(fallback.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::getuid()) {
-        VQ_LOG("the runtime folder %s is not a folder of this user: not used",
-               fallback.constData());
+    const QByteArray lockPath = QFile::encodeName(data + QStringLiteral("/runtime-folder.lock"));
+    const int lock =
+        ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        VQ_LOG("cannot lock %s: %s", lockPath.constData(), std::strerror(errno));
+        if (lock >= 0) {
+            ::close(lock);
+        }
         return {};
     }
-    if ((st.st_mode & 0077) != 0 && ::chmod(fallback.constData(), 0700) != 0) {
-        VQ_LOG("cannot make the runtime folder %s private: %s", fallback.constData(),
-               std::strerror(errno));
+    cached = RecordedRuntimeFolder(data);
+    cachedFor = data;
+    ::close(lock);
+    return QFile::decodeName(cached);
+}
+
+QString ProgramTempFolder(bool create) {
+    const QString runtime = UserRuntimeFolder();
+    if (runtime.isEmpty()) {
         return {};
     }
-    return QFile::decodeName(fallback);
+    const QByteArray folder = QFile::encodeName(runtime + QStringLiteral("/tmp"));
+    if (!create && !QFileInfo::exists(QFile::decodeName(folder))) {
+        return {};
+    }
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
+        VQ_LOG("cannot create %s: %s", folder.constData(), std::strerror(errno));
+        return {};
+    }
+    if (!IsPrivateFolder(folder)) {
+        VQ_LOG("%s is not a private folder of this user: not used", folder.constData());
+        return {};
+    }
+    return QFile::decodeName(folder);
 }
 
 QString ExecutablePath() {

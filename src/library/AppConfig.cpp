@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace qv7 {
 namespace {
@@ -227,11 +228,25 @@ bool CAppConfig::SaveProfile() {
         saveFailureTold_ = false;
         return true;
     }
-    if (!saveFailureTold_ && saveFailed_) {
+    if (!saveFailureTold_) {
         saveFailureTold_ = true;
-        saveFailed_(profile_.LastSaveError());
+        if (saveFailed_) {
+            saveFailed_(profile_.LastSaveError());
+        } else {
+            untoldFailure_ = profile_.LastSaveError();
+        }
     }
     return false;
+}
+
+void CAppConfig::SetSaveFailureHandler(SaveFailureHandler handler) {
+    saveFailed_ = std::move(handler);
+    if (saveFailed_ && !untoldFailure_.isEmpty()) {
+        const QString reason = std::exchange(untoldFailure_, QString());
+        if (saveFailureTold_) {
+            saveFailed_(reason);
+        }
+    }
 }
 
 void CAppConfig::WriteConfigValue(const char* key, int value) {

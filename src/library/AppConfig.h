@@ -74,9 +74,11 @@ public:
 
     // Called (on the UI thread, from inside the failing save) when the settings file cannot be
     // written, once until a save succeeds again, with the reason: the change holds until the
-    // program ends and is lost then, which the user must be told. Empty: only the log says so.
+    // program ends and is lost then, which the user must be told. A failure while no handler is
+    // set (the first-run save at start-up) reaches the next handler that is set, at once. Empty:
+    // only the log says so.
     using SaveFailureHandler = std::function<void(const QString& reason)>;
-    void SetSaveFailureHandler(SaveFailureHandler handler) { saveFailed_ = std::move(handler); }
+    void SetSaveFailureHandler(SaveFailureHandler handler);
 
     // Values of this program's own that the Windows program does not know (the file dialog's
     // last folder, what each card key holds), in a section of ours so that a file moved between
@@ -168,6 +170,7 @@ private:
     CProfileFile profile_;
     SaveFailureHandler saveFailed_;
     bool saveFailureTold_ = false;
+    QString untoldFailure_;  // a failure that came while no handler was set
 };
 
 // The hotkeys of a first run: effects 3600..3607 on the numeric-keypad keys 1..8.

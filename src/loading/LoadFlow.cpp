@@ -10,9 +10,19 @@
 #include "loading/CardImage.h"
 #include "loading/KeyLimits.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <utility>
 
 namespace qv7 {
+namespace {
+
+// How long a stopped download may take to reach its next block before the card is cut off: a
+// block is tried 3 times for 100 ms.
+constexpr int kStopWaitMs = 400;
+
+}  // namespace
 
 LoadMessage PrepareLoad(ICommDeviceMgmt* manager, const CAppConfig& settings, int effectId, int key,
                         LoadRequest* request) {
@@ -50,10 +60,23 @@ CLoadFlow::CLoadFlow(ICommDeviceMgmt& manager, MasterVolumeReader readMaster, QO
 }
 
 CLoadFlow::~CLoadFlow() {
-    // The worker reads the image and posts through the relay until it returns.
-    if (task_.thread.joinable()) {
-        task_.thread.join();
+    // The worker reads the image and posts through the relay until it returns. A flow destroyed
+    // while it sends (the program quits) stops it at the next block; a request that waits for
+    // its answer (a start waits up to 30 s) is ended by disconnecting the card, which leaves it
+    // as an unplug mid-download would.
+    if (!task_.thread.joinable()) {
+        return;
     }
+    task_.stop = true;
+    const QDeadlineTimer deadline(kStopWaitMs);
+    while (!task_.ended && !deadline.hasExpired()) {
+        QThread::msleep(5);
+    }
+    if (!task_.ended) {
+        VQ_LOG("the download into key %d is cut off: the card is disconnected", key_);
+        manager_.Disconnect();
+    }
+    task_.thread.join();
 }
 
 bool CLoadFlow::Start(const LoadRequest& request) {
@@ -159,7 +182,9 @@ void CLoadFlow::OnTransferMessage(unsigned message, quint64 wParam, qint64 lPara
         case UM_SENDDATA_RESULT:
             // Posted last: the worker is returning.
             task_.thread.join();
-            Finish(wParam == 0 ? LoadMessage::None : LoadMessage::DownloadFailed);
+            Finish(wParam == kTransferDone   ? LoadMessage::None
+                   : wParam == kTransferBusy ? LoadMessage::CardBusy
+                                             : LoadMessage::DownloadFailed);
             break;
         default:
             break;

@@ -12,8 +12,10 @@
 // Thread: the UI thread, for every call and every signal; the decoder and the download run on
 // workers of their own and reach this object only through queued calls.
 // Lifetime: the flow owns the image, the decoder and the transfer task. Destroying it while a
-// download runs waits for the download to end (the worker cannot be cut off: at most the tries
-// of the request in flight, 30 s for an unanswered start, 300 ms for a block).
+// download runs (the program quits) stops the download before its next block; a request still
+// waiting for its answer after 400 ms is ended by disconnecting the card. Either way the card is
+// left as after an unplug mid-download, and the destructor returns within about half a second.
+// A download while another process downloads to the same card ends with CardBusy.
 #pragma once
 
 #include "HidDevice/Transfer.h"

@@ -18,6 +18,8 @@ QString LoadMessageText(LoadMessage message, int keySeconds) {
             return QStringLiteral("创建线程失败");
         case LoadMessage::DownloadFailed:
             return QStringLiteral("下载特效失败");
+        case LoadMessage::CardBusy:
+            return QStringLiteral("声卡正忙于另一次加载");
         case LoadMessage::CapacityNotice:
             // Key A keeps 10 seconds: the notice must not promise it 15.
             return QStringLiteral(

@@ -15,6 +15,7 @@ enum class LoadMessage {
     ThreadFailed,            // the download worker could not be started: nothing sent
     DownloadFailed,          // the card did not take the download; the key may hold part of it
     CapacityNotice,          // the audio was cut to fit the key; the load goes on
+    CardBusy,                // another process loads into the card: nothing sent
 };
 
 // The program's own (Chinese) text. For CapacityNotice it names the seconds the key keeps

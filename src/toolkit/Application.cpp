@@ -131,6 +131,7 @@ int SApplication::Run(SHostWnd* mainWnd) {
     if (!mainWnd || !mainWnd->IsWindow()) {
         return -1;
     }
+    m_mainWidget = mainWnd->Widget();
     return m_mainLoop.Run();
 }
 

@@ -8,6 +8,9 @@
 // constructor; the program registers its own with Factory() and SkinFactory().
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include "toolkit/MessageLoop.h"
 #include "toolkit/NamedId.h"
 #include "toolkit/ObjectFactory.h"
@@ -98,6 +101,8 @@ public:
     // Runs the main loop until the application main window is destroyed. Returns at once
     // (with -1) when `mainWnd` has no window.
     int Run(SHostWnd* mainWnd);
+    // The window of the main window Run runs, while it lives (also hidden); else null.
+    QWidget* MainWidget() const { return m_mainWidget; }
 
     // ---- host windows (kept by SHostWnd itself)
     void AddHost(SHostWnd* host);
@@ -131,6 +136,7 @@ private:
     std::unique_ptr<SXmlDoc> m_msgBoxTemplate;
     QString m_tipLayout;
     SMessageLoop m_mainLoop;
+    QPointer<QWidget> m_mainWidget;
     std::vector<SMessageLoop*> m_loops;
     QList<SHostWnd*> m_hosts;
     QSet<QString> m_userAttributes;

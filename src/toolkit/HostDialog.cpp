@@ -19,6 +19,10 @@ int SHostDialog::DoModal(QWidget* owner) {
     if (!owner) {
         owner = QApplication::activeWindow();
     }
+    if (!owner) {
+        // The main window, also when it is hidden in the tray: the dialog is modal to it alone.
+        owner = app->MainWidget();
+    }
     // A window made before (CreateFromDoc) keeps what its init handler did, EndDialog included.
     const bool created = IsWindow();
     if (!created) {
@@ -31,7 +35,9 @@ int SHostDialog::DoModal(QWidget* owner) {
         return -1;
     }
     if (!m_ended && IsWindow()) {
-        Widget()->setWindowModality(Qt::ApplicationModal);
+        // Modal to its owner's windows, not to the whole program: the tray icon (a window of its
+        // own) and its menu go on working, so that the program can be shown or ended.
+        Widget()->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
         // A dialog that its handlers did not place opens over its owner, as dialogs do.
         if (!Widget()->testAttribute(Qt::WA_Moved)) {
             CentreWindow(owner);

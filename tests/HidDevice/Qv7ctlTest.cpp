@@ -133,11 +133,15 @@ TEST_F(Qv7ctlTool, FailuresEndWithStatus1AndOneLine) {
         const char* reason;
     } cases[] = {
         {"no answer to block 5", "no_answer_after 6\n", false, wav,
-         "the card stopped taking the download into key C after 160 of 1044 bytes"},
+         "the card stopped answering during the download into key C, after 160 of 1044 bytes "
+         "(3 tries of 100 ms)"},
         {"start refused", "bad_status_after 0\n", false, wav,
-         "the card did not accept the download into key C"},
+         "the card refused the download into key C before it began: its answers had a wrong "
+         "checksum or status"},
+        {"bad checksum from block 4", "bad_checksum_after 4\n", false, wav,
+         "the card refused the download into key C after 96 of 1044 bytes"},
         {"card removed", "remove_after_blocks 3\n", false, wav,
-         "the card went away during the download into key C after 96 of 1044 bytes"},
+         "the card was unplugged during the download into key C, after 96 of 1044 bytes"},
         {"wrong output report", "output_length 64\n", false, wav, "output report of 64 bytes"},
         {"no card", "", true, wav, "no BRIVELO QV7 card found"},
         {"not audio", "", false, File(QStringLiteral("notes.txt"), "hello"), "holds no audio"},

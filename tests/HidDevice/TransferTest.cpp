@@ -7,6 +7,7 @@
 
 #include "DeviceTestSupport.h"
 #include "HidDevice/DeviceCommands.h"
+#include "HidDevice/LoadLock.h"
 #include "HidDevice/Transfer.h"
 
 namespace qv7 {
@@ -185,6 +186,57 @@ TEST(Download, SlowCardWithinTheTimeOutsStillGetsEverything) {
     const QByteArray audio = Audio(100);
     EXPECT_EQ(Download(link, 4, audio).back(), (Message{UM_SENDDATA_RESULT, 0, 0}));
     EXPECT_EQ(link.card->StoredKey(4), audio);
+}
+
+TEST(Download, AnotherLoaderOfTheCardMakesItBusyAndNothingIsSent) {
+    ConnectedCard link;
+    ASSERT_FALSE(link.manager.DeviceName().isEmpty());
+    {
+        CLoadLock other;
+        ASSERT_EQ(other.Take(link.manager.DeviceName()), CLoadLock::Result::kTaken);
+        const std::vector<Message> messages = Download(link, 1, Audio(100));
+        EXPECT_EQ(messages, (std::vector<Message>{{UM_SENDDATA_RESULT, kTransferBusy, 0}}));
+        EXPECT_TRUE(TrafficWith(link.Dir(), "> 92").empty());
+    }
+    // Released (as when the other loader ends, however it ends): the card is free again.
+    EXPECT_EQ(Download(link, 1, Audio(100)).back(), (Message{UM_SENDDATA_RESULT, 0, 0}));
+    CLoadLock again;
+    EXPECT_EQ(again.Take(link.manager.DeviceName()), CLoadLock::Result::kTaken)
+        << "the download let go of the card";
+}
+
+TEST(Download, AStoppedDownloadSendsNoFurtherRequest) {
+    ConnectedCard link;
+    Recorder recorder;
+    const QByteArray audio = Audio(1000);
+    TransferTask task;
+    task.key = 2;
+    task.data = reinterpret_cast<const uint8_t*>(audio.constData());
+    task.length = static_cast<uint32_t>(audio.size());
+    task.window = &recorder;
+    task.stop = true;
+    EXPECT_EQ(TransferThreadProc(link.manager, task), static_cast<uint32_t>(kTransferFailed));
+    EXPECT_TRUE(task.ended);
+    EXPECT_TRUE(TrafficWith(link.Dir(), "> 9").empty());
+}
+
+TEST(LoadLock, OneHolderPerCardAndNamesThatStayInTheRuntimeFolder) {
+    CLoadLock first;
+    CLoadLock second;
+    CLoadLock other;
+    EXPECT_EQ(first.Take("/dev/hidraw3"), CLoadLock::Result::kTaken);
+    EXPECT_EQ(second.Take("/dev/hidraw3"), CLoadLock::Result::kBusy);
+    EXPECT_EQ(other.Take("/dev/hidraw4"), CLoadLock::Result::kTaken);
+    first.Release();
+    EXPECT_EQ(second.Take("/dev/hidraw3"), CLoadLock::Result::kTaken);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    EXPECT_EQ(CLoadLock::LockPath("/dev/hidraw3"), runtime + "/qv7-load-dev-hidraw3.lock");
+    const QString longName = CLoadLock::LockPath("/tmp/" + QString(200, 'x') + "/../card");
+    EXPECT_TRUE(longName.startsWith(runtime + "/qv7-load-"));
+    EXPECT_LT(longName.size() - runtime.size(), 60);
+    EXPECT_EQ(CLoadLock::LockPath(QString()), QString());
+    CLoadLock nameless;
+    EXPECT_EQ(nameless.Take(QString()), CLoadLock::Result::kUnknown);
 }
 
 TEST(RemoteSwitch, OnAndOffOnTheWire) {

@@ -4,6 +4,8 @@
 #include "app/AppEntry.h"
 #include "common/UserFolders.h"
 
+#include "library/ProfileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -94,7 +96,16 @@ TEST(AppContextTest, DataFolderFollowsTheXdgRulesAndIsCreated) {
     EXPECT_FALSE(context.moduleFolder.endsWith('/'));
 }
 
-TEST(AppContextTest, RuntimeFolderIsPrivate) {
+QString ModeAndOwner(const QString& path, mode_t* mode) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return "missing";
+    }
+    *mode = st.st_mode & 07777;
+    return st.st_uid == ::getuid() ? "ours" : "another's";
+}
+
+TEST(AppContextTest, RuntimeFolderIsPrivateAndCannotBeMadeFirstByAnotherUser) {
     QTemporaryDir dir;
     const QString open = dir.path() + "/open";
     ASSERT_TRUE(QDir().mkdir(open));
@@ -106,12 +117,34 @@ TEST(AppContextTest, RuntimeFolderIsPrivate) {
         ScopedEnv env("XDG_RUNTIME_DIR", closed);
         EXPECT_EQ(qv7::UserRuntimeFolder(), closed);
     }
+    const QString tmp = dir.path() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ScopedEnv tmpEnv("TMPDIR", tmp);
+    ScopedEnv dataEnv("XDG_DATA_HOME", dir.path() + "/share");
+    const QString record = dir.path() + "/share/BriveloQv7/runtime-folder";
+    {
+        ScopedEnv env("XDG_RUNTIME_DIR", QString());
+        EXPECT_EQ(qv7::UserRuntimeFolder(), QString()) << "no data folder: nothing is made";
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/share/BriveloQv7"));
+    // What another user would make first at the name a fixed fallback would use.
+    ASSERT_TRUE(QDir().mkdir(tmp + QString("/qv7-runtime-%1").arg(::getuid())));
     ScopedEnv env("XDG_RUNTIME_DIR", open);  // others could enter it: not used
     const QString fallback = qv7::UserRuntimeFolder();
-    EXPECT_EQ(fallback, QString("/tmp/qv7-runtime-%1").arg(::getuid()));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fallback.startsWith(tmp + QString("/qv7-runtime-%1-").arg(::getuid())))
+        << qPrintable(fallback);
+    mode_t mode = 0;
+    EXPECT_EQ(ModeAndOwner(fallback, &mode), "ours");
+    EXPECT_EQ(mode, 0700u);
+    EXPECT_EQ(QString::fromUtf8(qv7test::ReadAll(record)).trimmed(), fallback);
+    EXPECT_EQ(qv7::UserRuntimeFolder(), fallback) << "every process finds the same folder";
+
+    // A recorded folder that is no longer private (or gone) is replaced by a new one.
+    ::chmod(QFile::encodeName(fallback).constData(), 0755);
+    const QString second = qv7::UserRuntimeFolder();
+    EXPECT_NE(second, fallback);
+    EXPECT_EQ(ModeAndOwner(second, &mode), "ours");
+    EXPECT_EQ(QString::fromUtf8(qv7test::ReadAll(record)).trimmed(), second);
 }
 
 // Parts that write down what the frame asks of them.

@@ -212,6 +212,57 @@ TEST_F(InstanceTest, ASettingsPathThatIsNoFileIsNeitherWaitedOnNorReplaced) {
     }
 }
 
+TEST_F(InstanceTest, LeftoversOfKilledRunsGoAtTheNextStart) {
+    // A process id that surely names no process now: one that has just ended.
+    QProcess ended;
+    ended.start("sh", {"-c", "echo $$"});
+    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 dead = ended.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(runtime_ + "/tmp").constData(), 0700), 0);
+    ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    const QString decoderLeft = runtime_ + QString("/tmp/VqW%1.a1B2c3").arg(dead);
+    const QString inUse = runtime_ + QString("/tmp/VqW%1.d4E5f6").arg(QCoreApplication::applicationPid());
+    const QString saveLeft = DataFolder() + "/qv2enconfig.ini.Zx81Qp";
+    for (const QString& path : {decoderLeft, inUse, saveLeft}) {
+        ASSERT_TRUE(qv7test::WriteAll(path, "left"));
+    }
+    Program program(env_);
+    ASSERT_TRUE(program.WaitForLog("main window")) << qPrintable(program.Log());
+    EXPECT_FALSE(QFileInfo::exists(decoderLeft)) << "of a process that is gone";
+    EXPECT_TRUE(QFileInfo::exists(inUse)) << "of a process that runs";
+    EXPECT_FALSE(QFileInfo::exists(saveLeft));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Finish(), 0);
+}
+
+TEST_F(InstanceTest, WithoutXdgRuntimeDirSingleInstanceHoldsInAFolderOthersCannotMakeFirst) {
+    env_.remove("XDG_RUNTIME_DIR");
+    const QString tmp = dir_.path() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    env_.insert("TMPDIR", tmp);
+    // What another local user could put at a fixed fallback name before the first start.
+    ASSERT_TRUE(qv7test::WriteAll(tmp + QString("/qv7-runtime-%1").arg(::getuid()), "taken"));
+    Program first(env_, {"-hide"});
+    ASSERT_TRUE(first.WaitForLog("started")) << qPrintable(first.Log());
+    Program second(env_);
+    EXPECT_EQ(second.Finish(), 0);
+    EXPECT_FALSE(second.Log().contains("started")) << qPrintable(second.Log());
+    EXPECT_TRUE(first.WaitForLog("asked to show the main window"));
+    const QString folder =
+        QString::fromUtf8(qv7test::ReadAll(DataFolder() + "/runtime-folder")).trimmed();
+    EXPECT_TRUE(folder.startsWith(tmp + QString("/qv7-runtime-%1-").arg(::getuid())))
+        << qPrintable(folder);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden).isEmpty())
+        << "the lock and the socket are there";
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Finish(), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

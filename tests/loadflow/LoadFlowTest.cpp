@@ -27,7 +27,7 @@ using test::FixedMaster;
 using test::LoadOutcome;
 using test::RunLoad;
 
-QTemporaryDir* g_tmp = nullptr;  // the decoder's temporary folder (TMPDIR)
+QTemporaryDir* g_tmp = nullptr;  // the runtime folder, whose "tmp" has the decoder's files
 
 QByteArray KeyFile(const ConnectedCard& link, int key) {
     return test::ReadBytes(CVirtualCard::KeyFile(link.Dir(), key));
@@ -39,7 +39,7 @@ bool SentAnything(const ConnectedCard& link) {
 
 // No temporary file of the decoder ("VqW...") is left behind.
 bool TempFolderEmpty() {
-    return QDir(g_tmp->path()).entryList({QStringLiteral("VqW*")}, QDir::Files).isEmpty();
+    return QDir(g_tmp->path() + "/tmp").entryList({QStringLiteral("VqW*")}, QDir::Files).isEmpty();
 }
 
 LoadRequest BuiltIn(const std::vector<uint8_t>& image, int key, int volume) {
@@ -453,7 +453,7 @@ TEST(LoadMessageTest, TextsAndCaptions) {
 int main(int argc, char** argv) {
     qv7::g_tmp = new QTemporaryDir;
     // The decoder's temporary files land in a folder of the test's own, to be counted.
-    qputenv("TMPDIR", qv7::g_tmp->path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", qv7::g_tmp->path().toLocal8Bit());
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -36,8 +36,9 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir;
         tmp_ = new QTemporaryDir;
-        // Temporary files of the decoder land in a folder of the test's own, to be counted.
-        qputenv("TMPDIR", tmp_->path().toLocal8Bit());
+        // Temporary files of the decoder land in the runtime folder's "tmp", a folder of the
+        // test's own here, to be counted.
+        qputenv("XDG_RUNTIME_DIR", tmp_->path().toLocal8Bit());
         const QDir dir(dir_->path());
         const WaveFormat cd = MakePcmFormat(2, 44100, 16);
         tone20_ = test::MakeMp3(dir, "tone20.mp3", cd, 20, {"-b", "128"});
@@ -51,6 +52,7 @@ protected:
     }
 
     static QString Fixture(const char* name) { return QDir(dir_->path()).filePath(name); }
+    static QString TempFolder() { return tmp_->path() + "/tmp"; }
 
     static DecodeResult Decode(const QString& path, int limit, float gainPercent = 100) {
         DecodeResult result;
@@ -71,6 +73,7 @@ protected:
         QCoreApplication::processEvents();  // a second event would arrive now
         if (result.event.success) {
             EXPECT_TRUE(QFileInfo(result.event.path).fileName().startsWith("VqW"));
+            EXPECT_EQ(QFileInfo(result.event.path).absolutePath(), TempFolder());
             result.wav = test::ReadBytes(result.event.path);
             const auto* data = reinterpret_cast<const uint8_t*>(result.wav.constData());
             EXPECT_EQ(ParseWavImage(data, result.wav.size(), &result.layout), WavError::None);
@@ -79,7 +82,7 @@ protected:
             }
             QFile::remove(result.event.path);
         }
-        EXPECT_TRUE(QDir(tmp_->path()).isEmpty()) << "temporary files left behind";
+        EXPECT_TRUE(QDir(TempFolder()).isEmpty()) << "temporary files left behind";
         return result;
     }
 
@@ -275,7 +278,7 @@ TEST_F(DecoderTest, NoEventReachesAGoneOwnerOrAStoppedRun) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(events, 0);
-    EXPECT_TRUE(QDir(tmp_->path()).isEmpty()) << "temporary files left behind";
+    EXPECT_TRUE(QDir(TempFolder()).isEmpty()) << "temporary files left behind";
     CLibmadDecoder decoder;
     EXPECT_FALSE(decoder.Start(nullptr, tone5_, 15, 100, [](const EventDecoderFinsh&) {}));
 }

@@ -28,8 +28,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace qv7 {
 namespace {
@@ -411,6 +414,39 @@ TEST_F(MainDlgTest, WithoutSystemHotKeysTheFirstShownWindowSaysSoOnce) {
 }
 
 // A whole run: shown top-most until timer 1011, or hidden and never top-most.
+TEST_F(MainDlgTest, ASettingsFileThatCannotBeWrittenIsToldOnceOverTheWindow) {
+    QTemporaryDir folder;
+    g_context->settings.LoadSettings(folder.path(), nullptr);
+    CMainDlg& window = MakeWindow();
+    QStringList told;
+    test::WhenShown(test::OpenModal, [&](QWidget* box) {
+        SHostWnd* host = SHostWnd::FromWidget(box);
+        SWindow* text = host ? host->FindChildByName(QStringLiteral("msgtext")) : nullptr;
+        told << (text ? text->GetWindowText() : QStringLiteral("a modal window without text"));
+        box->close();
+    });
+    {
+        // A file size limit of a few bytes: every save fails, as on a full disk.
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        g_context->settings.SetVolume(10);
+        g_context->settings.SetVolume(20);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_TRUE(test::WaitUntil([&] { return !told.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, QStringList{"The settings could not be saved: the change will be lost when "
+                                "the program ends."});
+    EXPECT_TRUE(window.IsWindow());
+    window_.reset();
+    g_context->settings.LoadSettings(QString(), nullptr);
+}
+
 TEST_F(MainDlgTest, RunShowsTheWindowTopMostForHalfASecondUnlessHidden) {
     for (bool hidden : {false, true}) {
         Journal journal;

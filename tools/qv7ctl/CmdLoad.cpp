@@ -65,6 +65,46 @@ private:
     bool m_drawn = false;
 };
 
+// What went wrong with a download, as far as it can be told: the card went away, it answered
+// but refused, or it said nothing.
+QString DescribeFailure(CCardLink& link, const CProgress& progress, char keyName) {
+    const qv7::RequestFailure why = link.Manager().LastRequestFailure();
+    const QString when =
+        progress.Started()
+            ? QStringLiteral("after %1 of %2 bytes").arg(progress.Sent()).arg(progress.Total())
+            : QStringLiteral("before it began");
+    if (!link.CardPresent() || why == qv7::RequestFailure::kNotConnected) {
+        return QStringLiteral("the card was unplugged during the download into key %1, %2")
+            .arg(keyName)
+            .arg(when);
+    }
+    if (why == qv7::RequestFailure::kWriteFailed) {
+        return QStringLiteral("the card could not be written to during the download into key "
+                              "%1, %2 (run with --verbose)")
+            .arg(keyName)
+            .arg(when);
+    }
+    if (why == qv7::RequestFailure::kBadReply) {
+        return QStringLiteral("the card refused the download into key %1 %2: its answers had a "
+                              "wrong checksum or status")
+            .arg(keyName)
+            .arg(when);
+    }
+    if (!progress.Started()) {
+        return QStringLiteral("the card did not answer the start of the download into key %1 "
+                              "(%2 tries of %3 s)")
+            .arg(keyName)
+            .arg(qv7::kStartTries)
+            .arg(qv7::kStartTimeoutMs / 1000);
+    }
+    return QStringLiteral("the card stopped answering during the download into key %1, %2 "
+                          "(%3 tries of %4 ms)")
+        .arg(keyName)
+        .arg(when)
+        .arg(qv7::kBlockTries)
+        .arg(qv7::kBlockTimeoutMs);
+}
+
 int Run(const CommandContext& context) {
     KeyImageRequest request;
     KeyImage made;
@@ -89,24 +129,14 @@ int Run(const CommandContext& context) {
     task.length = static_cast<uint32_t>(image.size());
     task.window = &progress;
     const char keyName = static_cast<char>('A' + key - 1);
-    if (qv7::TransferThreadProc(link.Manager(), task) != 0) {
-        if (!progress.Started()) {
-            return Fail(context, QStringLiteral("the card did not accept the download into key %1 "
-                                                "(%2 tries of %3 s)")
-                                     .arg(keyName)
-                                     .arg(qv7::kStartTries)
-                                     .arg(qv7::kStartTimeoutMs / 1000));
-        }
-        const QString what = link.CardPresent() ? QStringLiteral("the card stopped taking")
-                                                : QStringLiteral("the card went away during");
-        return Fail(context, QStringLiteral("%1 the download into key %2 after %3 of %4 bytes "
-                                            "(%5 tries of %6 ms)")
-                                 .arg(what)
-                                 .arg(keyName)
-                                 .arg(progress.Sent())
-                                 .arg(progress.Total())
-                                 .arg(qv7::kBlockTries)
-                                 .arg(qv7::kBlockTimeoutMs));
+    const uint32_t result = qv7::TransferThreadProc(link.Manager(), task);
+    if (result == qv7::kTransferBusy) {
+        return Fail(context, QStringLiteral("the card is busy with another load; nothing was sent "
+                                            "to key %1")
+                                 .arg(keyName));
+    }
+    if (result != qv7::kTransferDone) {
+        return Fail(context, DescribeFailure(link, progress, keyName));
     }
     std::fprintf(context.out, "loaded %llu bytes into key %c%s\n",
                  static_cast<unsigned long long>(progress.Total()), keyName,

@@ -50,6 +50,7 @@ public:
     int GetOutputLength() override { return m_outputLength > 0 ? m_outputLength - 1 : 0; }
 
     const QString& Path() const { return m_path; }
+    QString Name() const override { return m_path; }
 
     // Counts the openable hidraw nodes with these ids and stores the first 10 paths in *list
     // (when given; it is cleared first). The count can exceed 10.

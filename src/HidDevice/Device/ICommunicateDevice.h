@@ -5,6 +5,8 @@
 // any thread. OpenDevice and CloseDevice run while no Read or Write is in progress.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 namespace qv7 {
@@ -31,6 +33,9 @@ public:
     virtual void AbortRead() = 0;
     virtual int GetInputLength() = 0;
     virtual int GetOutputLength() = 0;
+    // What names the device for other processes (its device node): the card's load lock is
+    // named after it. Empty when it has no such name (a card that lives in memory only).
+    virtual QString Name() const { return {}; }
 };
 
 }  // namespace qv7

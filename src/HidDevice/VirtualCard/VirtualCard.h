@@ -37,6 +37,7 @@ public:
     void AbortRead() override;
     int GetInputLength() override;
     int GetOutputLength() override;
+    QString Name() const override { return m_dir; }
 
     void SetFaults(const VirtualCardFaults& faults);
     VirtualCardFaults Faults();

@@ -94,7 +94,7 @@ case_qv7ctl_load_gadget() { qv7ctl_load gadget; }
 
 # A card that answers wrongly: the load ends with its message, nothing is stored, and the next
 # load (the card answering well again) succeeds.
-# bad_answer FAULTS EXPECTED-LOG-LINE
+# bad_answer FAULTS EXPECTED-LOG-LINE EXPECTED-MESSAGE
 bad_answer() {
     mkdir -p "$WORK/card"
     printf '%s\n' "$1" >"$WORK/card/faults"
@@ -103,8 +103,8 @@ bad_answer() {
     status=$?
     echo "$out" | tail -n 5
     [ $status = 1 ] || fail "qv7ctl load ended with $status, not 1"
-    echo "$out" | tail -n 1 | grep -q "the card stopped taking the download into key B after" ||
-        fail "the last line is not the message of a card that stopped taking the download"
+    echo "$out" | tail -n 1 | grep -q -- "$3" ||
+        fail "the last line is not \"$3...\""
     echo "$out" | grep -q -- "$2" || fail "no log line \"$2\""
     [ ! -e "$WORK/card/key2.wav" ] || fail "a failed download was stored"
     : >"$WORK/card/faults"
@@ -112,11 +112,13 @@ bad_answer() {
     [ -s "$WORK/card/key2.wav" ] || fail "the next load stored nothing"
     stop_card
 }
-case_bad_checksum() { bad_answer "bad_checksum_after 3" "CheckReply error: reply crc"; }
-case_wrong_status() { bad_answer "bad_status_after 3" "CheckReply error: reply flag"; }
+REFUSED="the card refused the download into key B after"
+SILENT="the card stopped answering during the download into key B, after"
+case_bad_checksum() { bad_answer "bad_checksum_after 3" "CheckReply error: reply crc" "$REFUSED"; }
+case_wrong_status() { bad_answer "bad_status_after 3" "CheckReply error: reply flag" "$REFUSED"; }
 # The kernel drops an input report shorter than the descriptor's: the program sees no answer.
-case_short_reports() { bad_answer "short_answer_after 3" "WaitTimeout. cmd=0x94"; }
-case_no_answer() { bad_answer "no_answer_after 3" "WaitTimeout. cmd=0x94"; }
+case_short_reports() { bad_answer "short_answer_after 3" "WaitTimeout. cmd=0x94" "$SILENT"; }
+case_no_answer() { bad_answer "no_answer_after 3" "WaitTimeout. cmd=0x94" "$SILENT"; }
 case_unsolicited_reports() {
     mkdir -p "$WORK/card"
     echo "unsolicited_after 0" >"$WORK/card/faults"
@@ -134,7 +136,7 @@ case_unplug_mid_load_qv7ctl() {
     status=$?
     echo "$out"
     [ $status = 1 ] || fail "qv7ctl load ended with $status, not 1"
-    echo "$out" | tail -n 1 | grep -q "the card went away during the download into key C after" ||
+    echo "$out" | tail -n 1 | grep -q "the card was unplugged during the download into key C, after" ||
         fail "the last line is not the message of a card that went away"
     [ ! -e "$WORK/card/key3.wav" ] || fail "a download cut short was stored"
     : >"$WORK/card/faults"
