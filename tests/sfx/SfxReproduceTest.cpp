@@ -1,6 +1,7 @@
 // The generator makes the committed effects again, byte for byte: its output matches the
 // manifest res/wave/SHA256SUMS, the manifest matches the committed files, and both name exactly
-// the 61 effects of the effect table; its record of the mastering matches res/wave/FIGURES.tsv.
+// the 61 effects of the effect table; its record of the mastering matches res/wave/FIGURES.tsv
+// and its table the README's.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -55,6 +56,27 @@ std::map<std::string, std::string> ReadManifest(const QString& path, QString& er
     return sums;
 }
 
+// The lines between the README's two markers of the mastering table.
+std::string ReadmeTable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return "unreadable: " + file.errorString().toStdString();
+    }
+    std::string table;
+    bool inside = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.trimmed() == "<!-- mastering table -->") {
+            inside = true;
+        } else if (line.trimmed() == "<!-- end of mastering table -->") {
+            inside = false;
+        } else if (inside) {
+            table += line.toStdString();
+        }
+    }
+    return table;
+}
+
 std::string Sha256(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -101,10 +123,15 @@ TEST(SfxReproduce, GeneratorRemakesTheCommittedEffects) {
         EXPECT_EQ(Sha256(waves + u'/' + name), sum)
             << file << " as committed differs from the manifest";
     }
-    // The record of the mastering the checks read is the generator's too.
+    // The record of the mastering the checks read is the generator's too, and so is the table
+    // of the README.
     EXPECT_EQ(Sha256(out.path() + QStringLiteral("/FIGURES.tsv")),
               Sha256(waves + QStringLiteral("/FIGURES.tsv")))
         << "FIGURES.tsv as committed is not what the generator records";
+    EXPECT_EQ(ReadmeTable(Env("QV7_SOURCE_DIR") + QStringLiteral("/tools/sfxgen/README.md")),
+              generator.readAllStandardOutput().toStdString())
+        << "the table of tools/sfxgen/README.md is not what the generator prints "
+           "(tools/sfxgen/regenerate.sh writes it)";
 }
 
 TEST(SfxReproduce, GeneratorRefusesUnknownNames) {
