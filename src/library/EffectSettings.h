@@ -7,6 +7,7 @@
 // a custom one by its file path.
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -52,3 +53,5 @@ double EffectGain(const CAppConfig& config, const EffectRecord& record);
 double EffectGainAt(const CAppConfig& config, const EffectRecord& record, int volume);
 
 }  // namespace qv7
+
+Q_DECLARE_METATYPE(qv7::Loudness)

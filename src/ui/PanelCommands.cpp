@@ -516,6 +516,7 @@ void CUIEventHandler::AddCustomEffectFromFile() {
         ShowMessage(QStringLiteral("添加自定义特效失败！"), QString::fromUtf8(kCaptionPrompt));
         return;
     }
+    MeasureLoudnessOfNew();
     RebuildTab(CurrentTab());
 }
 

@@ -125,6 +125,7 @@ DropReport CUIEventHandler::AddDroppedFiles(const QStringList& paths, bool messa
     }
     if (added > 0) {
         RebuildTab(kCustomTab);
+        MeasureLoudnessOfNew();
     }
     QStringList sections;
     for (const QString& section :

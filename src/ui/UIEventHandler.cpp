@@ -7,6 +7,8 @@
 #include "controls/CQv2Button.h"
 #include "library/AppConfig.h"
 #include "library/EffectCatalog.h"
+#include "library/EffectSettings.h"
+#include "library/audio/LoudnessMeter.h"
 #include "library/hotkeys/HotKeys.h"
 #include "library/playback/Tick.h"
 #include "toolkit/Application.h"
@@ -81,6 +83,12 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
         m_tabCtrl = m_moodwnd->FindChildByName2<STabCtrl>(QStringLiteral("moodwndtab"));
         BuildPanel();
         InstallDropTarget();
+        m_loudnessMeter = std::make_unique<CLoudnessMeter>();
+        QObject::connect(m_loudnessMeter.get(), &CLoudnessMeter::measured, m_loudnessMeter.get(),
+                         [this](const QString& key, const Loudness& loudness) {
+                             Config().SetEffectLoudness(key, loudness);
+                         });
+        MeasureLoudnessOfNew();
         m_progress = m_moodwnd->FindChildByName2<SProgress>(QStringLiteral("progress_mood_play"));
         RestorePlayingProgress();
         if (SWindow* check = m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey"))) {
@@ -126,10 +134,23 @@ void CUIEventHandler::Shutdown() {
         app->MainLoop().RemoveMessageFilter(this);
     }
     m_started = false;
-    // Drops end with the panel: the window may outlive it.
+    // Drops and measurements end with the panel: the window may outlive it.
     delete m_dropTarget.data();
+    m_loudnessMeter.reset();
     if (m_hotkeys->HotKeysEnabled()) {
         m_hotkeys->UnregisterAllHotKeys();
+    }
+}
+
+void CUIEventHandler::MeasureLoudnessOfNew() {
+    if (!m_loudnessMeter) {
+        return;
+    }
+    for (const EffectRecord& record : Config().CustomList()) {
+        const QString key = EffectKey(record);
+        if (!Config().SettingsOf(key).loudness) {
+            m_loudnessMeter->Measure(key, EffectPath(record));
+        }
     }
 }
 

@@ -83,6 +83,7 @@ struct DropReport {
 };
 
 class CDropTarget;
+class CLoudnessMeter;
 
 class CUIEventHandler : public IMessageFilter {
 public:
@@ -177,6 +178,8 @@ public:
 private:
     void BuildPanel();
     void InstallDropTarget();
+    // Measures the loudness of custom effects that have none stored, in the background.
+    void MeasureLoudnessOfNew();
     void FillView(SWindow* view, const std::vector<EffectRecord>& records, int firstId,
                   int addButtonId);
     void RestorePlayingProgress();
@@ -213,6 +216,7 @@ private:
     QPointer<STabCtrl> m_tabCtrl;
     QPointer<SWindow> m_mainWnd;
     QPointer<CDropTarget> m_dropTarget;
+    std::unique_ptr<CLoudnessMeter> m_loudnessMeter;
     bool m_started = false;  // InitPanel found the panel and Shutdown has not run
 
     std::unique_ptr<IPanelUi> m_ownUi;

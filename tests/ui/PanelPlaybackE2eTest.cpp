@@ -9,8 +9,11 @@
 #include "library/playback/EffectPlayback.h"
 #include "library/playback/Tick.h"
 #include "loading/LoadFlow.h"
+#include "loading/WaveFormat.h"
 #include "playback/MonitorRecorder.h"
 #include "toolkit/Window.h"
+
+#include <ebur128.h>
 
 #include <QApplication>
 #include <QFile>
@@ -157,6 +160,77 @@ TEST_F(PanelPlaybackE2eTest, EffectVolumeIsHeardKeptAndLoaded) {
     LoadRequest request;
     ASSERT_EQ(PrepareLoad(&m_card, *restarted, id, 1, &request), LoadMessage::None);
     EXPECT_DOUBLE_EQ(request.effectGain, 0.5);
+}
+
+// EBU R128 integrated loudness of mono 16-bit samples at 48 kHz.
+double MonoLoudness(const std::vector<int16_t>& samples) {
+    ebur128_state* state = ebur128_init(1, 48000, EBUR128_MODE_I);
+    ebur128_add_frames_short(state, samples.data(), samples.size());
+    double lufs = 0;
+    ebur128_loudness_global(state, &lufs);
+    ebur128_destroy(&state);
+    return lufs;
+}
+
+// A 3-second mono WAV of a 997 Hz tone whose integrated loudness is `lufs`.
+void WriteToneAt(const QString& path, double lufs) {
+    const auto tone = [](double amplitude) {
+        std::vector<int16_t> samples(3 * 48000);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<int16_t>(
+                std::lrint(amplitude * 32767 * std::sin(2 * M_PI * 997 * i / 48000.0)));
+        }
+        return samples;
+    };
+    const double measured = MonoLoudness(tone(0.1));
+    const std::vector<int16_t> samples = tone(0.1 * std::pow(10, (lufs - measured) / 20));
+    ASSERT_NEAR(MonoLoudness(samples), lufs, 0.05);
+    const std::vector<uint8_t> image =
+        BuildWavImage(MakePcmFormat(1, 48000, 16), reinterpret_cast<const uint8_t*>(samples.data()),
+                      samples.size() * 2);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+}
+
+// A quiet and a loud effect, measured in the background when they are dropped, both come out
+// at the built-in effects' loudness with "Even loudness" on, and as they are with it off.
+TEST_F(PanelPlaybackE2eTest, EvenLoudnessBringsQuietAndLoudEffectsToTheSameLevel) {
+    const QString quiet = m_dir.path() + QStringLiteral("/quiet.wav");
+    const QString loud = m_dir.path() + QStringLiteral("/loud.wav");
+    WriteToneAt(quiet, -30);
+    WriteToneAt(loud, -8);
+    const DropReport report = m_handler->AddDroppedFiles({quiet, loud});
+    ASSERT_EQ(report.added, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(m_context->settings.SettingsOf(quiet).loudness &&
+                                 m_context->settings.SettingsOf(loud).loudness,
+                             30000);
+    EXPECT_NEAR(m_context->settings.SettingsOf(quiet).loudness->integratedLufs, -30, 0.1);
+    EXPECT_NEAR(m_context->settings.SettingsOf(loud).loudness->integratedLufs, -8, 0.1);
+    m_context->settings.SetVolume(100);
+
+    const auto heard = [&](int id) -> double {
+        MonitorRecorder recorder(QStringLiteral("brivelo_qv7"), m_dir.path() + "/card.raw");
+        EXPECT_TRUE(recorder.WaitUntilRecording());
+        Click(Control(id));
+        EXPECT_TRUE(Playing());
+        QDeadlineTimer deadline(10000);
+        while (UpdatePlayingProgress(m_context->settings, TickCount()).playing &&
+               !deadline.hasExpired()) {
+            QTest::qWait(20);
+        }
+        QTest::qWait(400);  // the device's latency
+        return MonoLoudness(recorder.Stop());
+    };
+    const int quietId = kCustomFirstId + 2;
+    const int loudId = kCustomFirstId + 3;
+    EXPECT_NEAR(heard(quietId), -30, 1.0) << "the switch is off";
+    m_ui.menuChoices.push_back(kCmdEvenLoudness);
+    RightClick(Control(quietId));
+    ASSERT_TRUE(m_context->settings.EvenLoudness());
+    EXPECT_NEAR(heard(quietId), -16, 1.0);
+    EXPECT_NEAR(heard(loudId), -16, 1.0);
+    EXPECT_TRUE(Reload()->EvenLoudness()) << "the switch is kept";
 }
 
 }  // namespace
