@@ -177,11 +177,22 @@ timeout "${QV7_KERNEL_TIMEOUT:-900}" qemu-system-x86_64 "${ACCELOPT[@]}" -m 1024
     -virtfs "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap" \
     -virtfs "local,path=$OUT,mount_tag=out,security_model=none" \
     -append "console=ttyS0 quiet panic=-1 mitigations=off lane.out=$OUT lane.run=$HERE/guest/run.sh" \
-    </dev/null >"$OUT/qemu.log" 2>&1
+    </dev/null >"$OUT/qemu.log" 2>&1 &
+qemu=$!
+# A KVM that cannot run the guest's instructions stops the guest and leaves qemu waiting.
+while kill -0 "$qemu" 2>/dev/null; do
+    if grep -q 'KVM internal error' "$OUT/qemu.log" 2>/dev/null; then
+        say "KVM cannot run this kernel here (emulation failure, see $OUT/qemu.log): use TCG"
+        kill "$qemu"
+        break
+    fi
+    sleep 1
+done
+wait "$qemu"
 status=$?
 set -e
-boot=$(sed -n 's/^lane-init: root mounted uptime=//p' "$OUT/console.log" | tr -d '\r' | head -n 1)
-say "qemu ended with status $status (root mounted at ${boot:-?} s of guest uptime)"
+boot=$(sed -n 's/^lane: udevd up at \([0-9.]*\) s.*/\1/p' "$OUT/console.log" | tr -d '\r' | head -n 1)
+say "qemu ended with status $status (the guest was up, with udevd, after ${boot:-?} s)"
 if ! grep -q '^LANE-EXIT=' "$OUT/console.log" 2>/dev/null; then
     tail -n 30 "$OUT/console.log" >&2 2>/dev/null || true
     tail -n 10 "$OUT/qemu.log" >&2 || true

@@ -148,19 +148,54 @@ case_unplug_mid_load_qv7ctl() {
     stop_card
 }
 
-# The package in the guest's throwaway overlay: installed, its udev rule tags the card's node for
-# the user at the seat, then purged.
+# run_entry NAME SHOWN|HIDDEN FILE: the Exec line of the desktop entry FILE (field codes dropped)
+# starts the installed program under the private display; it shows its main window (or, hidden,
+# only its tray icon) and ends with status 0 on SIGTERM.
+main_window() { xdotool search --all --onlyvisible --pid "$1" --name 'BRIVELO QV7' 2>/dev/null | head -n 1 | grep -q .; }
+any_window() { xdotool search --all --pid "$1" '' 2>/dev/null | head -n 1 | grep -q .; }
+run_entry() {
+    entry_name=$1 shown=$2 file=$3
+    line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$file" | head -n 1 | sed 's/%[fFuUik]//g')
+    # shellcheck disable=SC2086 # our entries quote nothing
+    set -- $line
+    program=$(command -v "$1")
+    [ "$program" = /usr/bin/qv7 ] || fail "$entry_name: '$1' is not the installed /usr/bin/qv7"
+    shift
+    echo "$entry_name: $program $*"
+    "$program" "$@" >"$WORK/$entry_name.log" 2>&1 &
+    pid=$!
+    echo $pid >>"$PIDS"
+    if [ "$shown" = shown ]; then
+        wait_until main_window $pid || { cat "$WORK/$entry_name.log"; fail "$entry_name: no window 'BRIVELO QV7' appeared"; }
+    else
+        wait_until any_window $pid || { cat "$WORK/$entry_name.log"; fail "$entry_name: the program made no window at all"; }
+        main_window $pid && fail "$entry_name: the main window shows although the program was started hidden"
+    fi
+    kill -0 $pid 2>/dev/null || { cat "$WORK/$entry_name.log"; fail "$entry_name: the program ended by itself"; }
+    kill -TERM $pid
+    wait $pid
+    entry_status=$?
+    [ $entry_status = 0 ] || { cat "$WORK/$entry_name.log"; fail "$entry_name: exit status $entry_status after SIGTERM"; }
+}
+
+# The package in the guest's throwaway overlay: installed, its programs run as the desktop and the
+# autostart entry start them, its udev rule tags the card's node for the user at the seat; then
+# it is purged and leaves neither the rule nor the programs.
 case_package() {
     [ -n "$LANE_DEB" ] && [ -f "$LANE_DEB" ] || fail "no package to install (lane.sh --deb FILE, or cpack in the build)"
     echo "installing $(basename "$LANE_DEB")"
     # man-db's trigger would index every manual page of the host (a minute without KVM).
     rm -f /var/lib/man-db/auto-update
     /usr/bin/dpkg -i "$LANE_DEB" || fail "dpkg -i failed"
-    for f in /usr/bin/qv7 /usr/bin/qv7ctl /usr/lib/udev/rules.d/70-brivelo-qv7.rules \
-        /usr/share/applications/com.brivelo.qv7.desktop /usr/share/doc/qv7/copyright; do
+    desktop=/usr/share/applications/com.brivelo.qv7.desktop
+    for f in /usr/bin/qv7 /usr/bin/qv7ctl /usr/lib/udev/rules.d/70-brivelo-qv7.rules "$desktop" \
+        /usr/share/metainfo/com.brivelo.qv7.metainfo.xml /usr/share/doc/qv7/copyright; do
         [ -e "$f" ] || fail "the package did not install $f"
     done
-    /usr/bin/qv7ctl --help >/dev/null || fail "the installed qv7ctl --help failed"
+    ls /usr/share/icons/hicolor/*/apps/com.brivelo.qv7.* >/dev/null 2>&1 || fail "the package did not install the icon"
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+    /usr/bin/qv7ctl --help | grep -q autostart || fail "the installed qv7ctl --help does not list autostart"
+
     start_card "$WORK/card" --transport uhid
     info=$(udevadm info "$NODE")
     echo "$info"
@@ -168,13 +203,28 @@ case_package() {
         fail "the card's node has no uaccess tag"
     /usr/bin/qv7ctl devices || fail "the installed qv7ctl does not list the card"
     stop_card
+
+    bash "$LANE_SOURCE/scripts/testenv" start "$WORK/env" --tray || fail "the private desktop did not start"
+    . "$WORK/env/env"
+    export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
+    mkdir -p "$HOME"
+    run_entry desktop-entry shown "$desktop"
+    /usr/bin/qv7ctl autostart on || fail "qv7ctl autostart on failed"
+    autostart=$XDG_CONFIG_HOME/autostart/qv7.desktop
+    [ -f "$autostart" ] || fail "qv7ctl autostart on did not write $autostart"
+    desktop-file-validate "$autostart" || fail "desktop-file-validate rejects $autostart"
+    run_entry autostart hidden "$autostart"
+    /usr/bin/qv7ctl autostart off || fail "qv7ctl autostart off failed"
+    [ ! -e "$autostart" ] || fail "qv7ctl autostart off left $autostart"
+    bash "$LANE_SOURCE/scripts/testenv" stop "$WORK/env"
+
     /usr/bin/dpkg --purge qv7 || fail "dpkg --purge failed"
     [ ! -e /usr/lib/udev/rules.d/70-brivelo-qv7.rules ] || fail "the purge left the udev rule"
     [ ! -e /usr/bin/qv7 ] || fail "the purge left /usr/bin/qv7"
     start_card "$WORK/card2" --transport uhid
     udevadm info "$NODE" | grep -Eq '^[GQ]: uaccess$|^E: (CURRENT_)?TAGS=.*:uaccess:' && fail "the node is still tagged after the purge"
     stop_card
-    echo "installed, tagged the card's node, purged"
+    echo "installed, ran, tagged the card's node, purged"
 }
 
 if [ -n "$NAME" ]; then
