@@ -74,6 +74,9 @@ case_two_interfaces_gadget() { gtest 'Transports/Kernel.ACardWithTwoHidInterface
 case_unplug_mid_download_uhid() { gtest 'Transports/Kernel.UnplugDuringADownload*/uhid'; }
 case_unplug_mid_download_gadget() { gtest 'Transports/Kernel.UnplugDuringADownload*/gadget'; }
 
+# The program's load dialog over the kernel card: a load, a card pulled out during one, the next.
+case_load_dialog() { QT_QPA_PLATFORM=offscreen "$BIN/kernel_load_dialog_test"; }
+
 # qv7ctl devices and qv7ctl load against the kernel card; what the card stored is what
 # qv7ctl prepare makes of the same effect.
 qv7ctl_load() { # qv7ctl_load TRANSPORT
