@@ -15,15 +15,6 @@
 namespace qv7 {
 namespace {
 
-LoadRequest BuiltIn(const std::vector<uint8_t>& image, int key) {
-    LoadRequest request;
-    request.key = key;
-    request.builtIn = true;
-    request.resource = image;
-    request.volume = 76;
-    return request;
-}
-
 TEST(KernelLoadDialog, LoadsSaysWhenTheCardIsPulledAndLoadsAgainAfterThePlugIn) {
     KernelCard card(QStringLiteral("uhid"));
     Link link;
@@ -33,7 +24,7 @@ TEST(KernelLoadDialog, LoadsSaysWhenTheCardIsPulledAndLoadsAgainAfterThePlugIn) 
     const std::vector<uint8_t> effect = test::CardWav(std::vector<int16_t>(400 * 16 - 22, 10000));
     {
         test::DialogWatcher watcher(false);
-        SendWindow dialog(*link.builder.Manager(), BuiltIn(effect, 1), test::FixedMaster(100));
+        SendWindow dialog(*link.builder.Manager(), test::BuiltInRequest(effect, 1), test::FixedMaster(100));
         EXPECT_EQ(dialog.DoModal(), kIdCancel);
         EXPECT_TRUE(watcher.boxes.empty()) << "a message came after a good load";
         const QByteArray stored = card.StoredKey(1);
@@ -45,7 +36,7 @@ TEST(KernelLoadDialog, LoadsSaysWhenTheCardIsPulledAndLoadsAgainAfterThePlugIn) 
     card.SetFaults("remove_after_blocks 500\n");
     {
         test::DialogWatcher watcher(false);
-        SendWindow dialog(*link.builder.Manager(), BuiltIn(effect, 3), test::FixedMaster(100));
+        SendWindow dialog(*link.builder.Manager(), test::BuiltInRequest(effect, 3), test::FixedMaster(100));
         EXPECT_EQ(dialog.DoModal(), kIdCancel);
         ASSERT_EQ(watcher.boxes.size(), 1u);
         EXPECT_EQ(watcher.boxes[0].caption, QStringLiteral("提示"));
@@ -59,7 +50,7 @@ TEST(KernelLoadDialog, LoadsSaysWhenTheCardIsPulledAndLoadsAgainAfterThePlugIn) 
     card.Plug();
     ASSERT_TRUE(WaitFor([&] { return link.Connected(); })) << "the card plugged in again is not connected";
     test::DialogWatcher watcher(false);
-    SendWindow dialog(*link.builder.Manager(), BuiltIn(effect, 3), test::FixedMaster(100));
+    SendWindow dialog(*link.builder.Manager(), test::BuiltInRequest(effect, 3), test::FixedMaster(100));
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
     EXPECT_TRUE(watcher.boxes.empty());
     EXPECT_EQ(card.StoredKey(3).size(), 12800);

@@ -7,6 +7,15 @@
 
 namespace qv7::test {
 
+LoadRequest BuiltInRequest(const std::vector<uint8_t>& image, int key, int volume) {
+    LoadRequest request;
+    request.key = key;
+    request.builtIn = true;
+    request.resource = image;
+    request.volume = volume;
+    return request;
+}
+
 std::vector<uint8_t> CardWav(const std::vector<int16_t>& samples) {
     std::vector<uint8_t> bytes;
     bytes.reserve(samples.size() * 2);

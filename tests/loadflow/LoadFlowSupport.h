@@ -32,6 +32,9 @@ LoadOutcome RunLoad(ICommDeviceMgmt& manager, const LoadRequest& request,
                     CLoadFlow::MasterVolumeReader readMaster,
                     const std::function<void(int sent)>& onProgress = {});
 
+// The load of a built-in effect's image into key 1..4 at the settings' volume.
+LoadRequest BuiltInRequest(const std::vector<uint8_t>& image, int key, int volume = 76);
+
 // A reader that reports `percent` without asking the sound server.
 CLoadFlow::MasterVolumeReader FixedMaster(int percent);
 

@@ -42,15 +42,6 @@ bool TempFolderEmpty() {
     return QDir(g_tmp->path() + "/tmp").entryList({QStringLiteral("VqW*")}, QDir::Files).isEmpty();
 }
 
-LoadRequest BuiltIn(const std::vector<uint8_t>& image, int key, int volume) {
-    LoadRequest request;
-    request.key = key;
-    request.builtIn = true;
-    request.resource = image;
-    request.volume = volume;
-    return request;
-}
-
 LoadRequest Custom(const QString& path, int key, int volume) {
     LoadRequest request;
     request.key = key;
@@ -91,7 +82,7 @@ TEST_P(BuiltInGainTest, HeaderKeptAndSamplesScaled) {
     ASSERT_TRUE(link.connected);
 
     const LoadOutcome outcome =
-        RunLoad(link.manager, BuiltIn(effect, c.key, c.volume), FixedMaster(c.master));
+        RunLoad(link.manager, test::BuiltInRequest(effect, c.key, c.volume), FixedMaster(c.master));
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.message, LoadMessage::None);
     EXPECT_TRUE(outcome.notices.empty());
@@ -124,7 +115,7 @@ TEST(LoadFlowTest, ResourceShorterThanItsHeaderSendsNothing) {
     const std::vector<uint8_t> effect = test::CardWav({});
     const std::vector<uint8_t> cut(effect.begin(), effect.begin() + 40);
     ConnectedCard link;
-    const LoadOutcome outcome = RunLoad(link.manager, BuiltIn(cut, 1, 76), FixedMaster(100));
+    const LoadOutcome outcome = RunLoad(link.manager, test::BuiltInRequest(cut, 1, 76), FixedMaster(100));
     EXPECT_EQ(outcome.message, LoadMessage::ResourceNotFound);
     EXPECT_FALSE(SentAnything(link));
 }
@@ -134,7 +125,7 @@ TEST(LoadFlowTest, ResourceClaimingMoreThanItHoldsIsSentAsItIs) {
     effect[40] = 0xFF;  // data size 0xFF + ... far beyond the 8 sample bytes
     effect[41] = 0xFF;
     ConnectedCard link;
-    const LoadOutcome outcome = RunLoad(link.manager, BuiltIn(effect, 2, 100), FixedMaster(100));
+    const LoadOutcome outcome = RunLoad(link.manager, test::BuiltInRequest(effect, 2, 100), FixedMaster(100));
     EXPECT_EQ(outcome.message, LoadMessage::None);
     EXPECT_EQ(outcome.total, 52);
     EXPECT_EQ(test::SamplesOf(KeyFile(link, 2)), (std::vector<int16_t>{1000, 2000, 3000, 4000}));
@@ -149,7 +140,7 @@ TEST(LoadFlowTest, UnreadableSystemVolumeLeavesTheCardUntouched) {
         return reading;
     };
     for (const LoadRequest& request :
-         {BuiltIn(effect, 1, 76), Custom(QStringLiteral("/nonexistent.mp3"), 2, 76)}) {
+         {test::BuiltInRequest(effect, 1, 76), Custom(QStringLiteral("/nonexistent.mp3"), 2, 76)}) {
         const LoadOutcome outcome = RunLoad(link.manager, request, broken);
         EXPECT_TRUE(outcome.finished);
         EXPECT_EQ(outcome.message, LoadMessage::MasterVolumeUnreadable);
@@ -162,8 +153,8 @@ TEST(LoadFlowTest, UnreadableSystemVolumeLeavesTheCardUntouched) {
 TEST(LoadFlowTest, RequestsWithoutKeyOrAudioAreRefused) {
     const std::vector<uint8_t> effect = test::CardWav({1});
     ConnectedCard link;
-    for (const LoadRequest& request : {BuiltIn(effect, 0, 76), BuiltIn(effect, 5, 76),
-                                       BuiltIn({}, 1, 76), Custom(QString(), 1, 76)}) {
+    for (const LoadRequest& request : {test::BuiltInRequest(effect, 0, 76), test::BuiltInRequest(effect, 5, 76),
+                                       test::BuiltInRequest({}, 1, 76), Custom(QString(), 1, 76)}) {
         CLoadFlow flow(link.manager, FixedMaster(100));
         EXPECT_FALSE(flow.Start(request)) << request.key;
     }
@@ -174,8 +165,8 @@ TEST(LoadFlowTest, SecondStartIsRefused) {
     const std::vector<uint8_t> effect = test::CardWav({1, 2});
     ConnectedCard link;
     CLoadFlow flow(link.manager, FixedMaster(100));
-    ASSERT_TRUE(flow.Start(BuiltIn(effect, 1, 76)));
-    EXPECT_FALSE(flow.Start(BuiltIn(effect, 2, 76)));
+    ASSERT_TRUE(flow.Start(test::BuiltInRequest(effect, 1, 76)));
+    EXPECT_FALSE(flow.Start(test::BuiltInRequest(effect, 2, 76)));
     // The destructor waits for the running download.
 }
 
@@ -187,7 +178,7 @@ TEST(LoadFlowTest, CardPulledDuringDownloadFailsAndTheNextLoadWorksAfterRepluggi
     const QString present = CVirtualCard::PresentFile(link.Dir());
 
     const LoadOutcome pulled =
-        RunLoad(link.manager, BuiltIn(effect, 3, 100), FixedMaster(100), [&](int sent) {
+        RunLoad(link.manager, test::BuiltInRequest(effect, 3, 100), FixedMaster(100), [&](int sent) {
             if (sent == 3200) {
                 QFile::remove(present);
             }
@@ -202,7 +193,7 @@ TEST(LoadFlowTest, CardPulledDuringDownloadFailsAndTheNextLoadWorksAfterRepluggi
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ASSERT_TRUE(link.manager.Connect(link.card.get(), &link.protocol));
-    const LoadOutcome again = RunLoad(link.manager, BuiltIn(effect, 3, 100), FixedMaster(100));
+    const LoadOutcome again = RunLoad(link.manager, test::BuiltInRequest(effect, 3, 100), FixedMaster(100));
     EXPECT_EQ(again.message, LoadMessage::None);
     EXPECT_EQ(KeyFile(link, 3).size(), 28044);
 }

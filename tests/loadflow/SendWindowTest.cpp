@@ -21,15 +21,6 @@ using test::ConnectedCard;
 using test::DialogWatcher;
 using test::FixedMaster;
 
-LoadRequest BuiltIn(const std::vector<uint8_t>& image, int key) {
-    LoadRequest request;
-    request.key = key;
-    request.builtIn = true;
-    request.resource = image;
-    request.volume = 76;
-    return request;
-}
-
 std::vector<uint8_t> Effect(int blocks) {
     return test::CardWav(std::vector<int16_t>(static_cast<std::size_t>(blocks) * 16 - 22, 10000));
 }
@@ -43,7 +34,7 @@ TEST(SendWindowTest, AdvancesPerBlockAndCannotBeDismissed) {
     DialogWatcher watcher;
     watcher.SaveScreenshotHalfWay(qEnvironmentVariable("QV7_BINARY_DIR", QStringLiteral(".")) +
                                   QStringLiteral("/tests/loadflow/screenshots/load_dialog.png"));
-    SendWindow dialog(link.manager, BuiltIn(effect, 1), FixedMaster(51));
+    SendWindow dialog(link.manager, test::BuiltInRequest(effect, 1), FixedMaster(51));
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
 
     // The dialog ended only with the load: the key holds all of it.
@@ -94,9 +85,9 @@ TEST(SendWindowTest, FailuresCloseTheDialogThenSaySo) {
     } cases[] = {
         {"text named .mp3", LoadRequest{2, false, {}, text, 76}, FixedMaster(100), false, "提示",
          "特效解码失败", false},
-        {"system volume unreadable", BuiltIn(effect, 1), broken, false, "错误",
+        {"system volume unreadable", test::BuiltInRequest(effect, 1), broken, false, "错误",
          "无法读取系统音量，特效没有载入设备", false},
-        {"card pulled", BuiltIn(effect, 3), FixedMaster(100), true, "提示", "下载特效失败", true},
+        {"card pulled", test::BuiltInRequest(effect, 3), FixedMaster(100), true, "提示", "下载特效失败", true},
     };
     for (const auto& c : cases) {
         VirtualCardFaults faults;
