@@ -1,84 +1,131 @@
 // qv7ctl prepare against sox on the same job: a 20-second 44.1 kHz stereo MP3 decoded,
-// mixed down to mono and resampled to 48 kHz 16-bit. Both run as processes, both keep the first
-// 15 seconds (what a key holds), both resample with libsoxr at high quality.
-#include <benchmark/benchmark.h>
+// mixed down to mono and resampled to 48 kHz 16-bit. Both run as processes, in turn, from this
+// one process; both keep the first 15 seconds (what key B holds) and resample with libsoxr at
+// high quality. Then the split of prepare's time: its process start and library loading (the
+// same binary started with --help), and in this process the steps it runs (the decoder worker
+// to its temporary WAV file, the conversion: read, mix-down and resampling), the rest being the
+// image's write and the exit.
+//
+//   bench_audio_prepare [TRIALS]   (default 21)
+#include "BenchStats.h"
 
+#include "loading/CardFormatConverter.h"
+#include "loading/EffectDecoder.h"
+#include "loading/ThreadPriority.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using qv7bench::Median;
 
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
-QString g_mp3;
-double g_seconds[2] = {0, 0};  // mean wall time per run: prepare, sox
+using Clock = std::chrono::steady_clock;
 
-bool Run(const QString& program, const QStringList& arguments) {
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Wall time of one run, or a negative value when the program failed.
+double Run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    const Clock::time_point start = Clock::now();
     process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    const bool ok = process.waitForFinished(120000) &&
+                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return ok ? Ms(Clock::now() - start) : -1;
 }
 
-void Time(benchmark::State& state, int which, const QString& program,
-          const QStringList& arguments) {
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!Run(program, arguments)) {
-            state.SkipWithError("the program failed");
-            return;
-        }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The decoder as prepare runs it (key B's 15 s, level kept): time to its finished WAV file; then
+// the conversion of that file, timed into `*convertMs`.
+double DecodeOnce(const QString& mp3, double* convertMs) {
+    QString wav;
+    QObject owner;
+    QEventLoop loop;
+    const std::unique_ptr<qv7::IEffectDecoder> decoder =
+        qv7::MakeEffectDecoder(qv7::AudioFileKind::Mp3);
+    bool ok = false;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point end;
+    if (!decoder->Start(&owner, mp3, 15, 100.0f, [&](const qv7::EventDecoderFinsh& event) {
+            end = Clock::now();
+            ok = event.success != 0;
+            wav = event.path;
+            loop.quit();
+        })) {
+        return -1;
     }
-    g_seconds[which] = total / static_cast<double>(state.iterations());
+    loop.exec();
+    decoder->Cleanup();
+    const Clock::time_point c0 = Clock::now();
+    ok = ok && !qv7::ConvertToCardFormat(wav).empty();
+    *convertMs = Ms(Clock::now() - c0);
+    QFile::remove(wav);
+    return ok ? Ms(end - start) : -1;
 }
-
-void BM_Qv7Prepare(benchmark::State& state) {
-    // Key B keeps 15 seconds; --volume 100 leaves the level as sox leaves it, and reads neither
-    // the settings nor the sound server, which sox does not ask either.
-    Time(state, 0, QStringLiteral(QV7_PREPARE_TOOL),
-         {QStringLiteral("prepare"), QStringLiteral("B"), g_mp3, QStringLiteral("-o"),
-          QDir(g_dir->path()).filePath(QStringLiteral("qv7.wav")), QStringLiteral("--volume"),
-          QStringLiteral("100")});
-}
-
-void BM_Sox(benchmark::State& state) {
-    Time(state, 1, QStringLiteral("sox"),
-         {g_mp3, QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-          QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
-          QDir(g_dir->path()).filePath(QStringLiteral("sox.wav")), QStringLiteral("trim"),
-          QStringLiteral("0"), QStringLiteral("15")});
-}
-
-BENCHMARK(BM_Qv7Prepare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Sox)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qv7::KeepWorkersAtNormalPriority();  // as qv7ctl runs its decoder
+    const int trials = argc > 1 ? std::atoi(argv[1]) : 21;
     QTemporaryDir dir;
-    g_dir = &dir;
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
-    g_mp3 = dir.filePath(QStringLiteral("tone.mp3"));
-    if (!Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
-                                     "20", "sine", "440", "sine", "660"}) ||
-        !Run(QStringLiteral("lame"), {"--quiet", "-b", "192", wav, g_mp3})) {
+    const QString mp3 = dir.filePath(QStringLiteral("tone.mp3"));
+    if (Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "20",
+                                    "sine", "440", "sine", "660"}) < 0 ||
+        Run(QStringLiteral("lame"), {"--quiet", "-b", "192", wav, mp3}) < 0) {
         std::fprintf(stderr, "cannot make the MP3 (sox, lame)\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_seconds[0] > 0 && g_seconds[1] > 0) {
-        std::printf("qv7ctl prepare %.1f ms, sox %.1f ms: prepare takes %.2f of sox's time\n",
-                    g_seconds[0] * 1000, g_seconds[1] * 1000, g_seconds[0] / g_seconds[1]);
+    const QString tool = QStringLiteral(QV7_PREPARE_TOOL);
+    // Key B keeps 15 seconds; --volume 100 leaves the level as sox leaves it, and reads neither
+    // the settings nor the sound server, which sox does not ask either.
+    const QStringList prepare = {QStringLiteral("prepare"), QStringLiteral("B"), mp3,
+                                 QStringLiteral("-o"), dir.filePath(QStringLiteral("qv7.wav")),
+                                 QStringLiteral("--volume"), QStringLiteral("100")};
+    const QStringList sox = {mp3, "-r", "48000", "-c", "1", "-b", "16",
+                             dir.filePath(QStringLiteral("sox.wav")), "trim", "0", "15"};
+    std::vector<double> qv7, soxTimes, ratios, start, decode, convert;
+    for (int t = 0; t < trials; ++t) {
+        const double q = Run(tool, prepare);
+        const double s = Run(QStringLiteral("sox"), sox);
+        const double h = Run(tool, {QStringLiteral("--help")});
+        double c = 0;
+        const double d = DecodeOnce(mp3, &c);
+        if (q < 0 || s < 0 || h < 0 || d < 0) {
+            std::fprintf(stderr, "a run failed\n");
+            return 1;
+        }
+        qv7.push_back(q);
+        soxTimes.push_back(s);
+        ratios.push_back(q / s);
+        start.push_back(h);
+        decode.push_back(d);
+        convert.push_back(c);
     }
+    const double q = Median(qv7);
+    std::printf("%d trials, alternating; medians\n", trials);
+    std::printf("qv7ctl prepare %.1f ms, sox %.1f ms: prepare / sox %.2f (median of the trials' "
+                "ratios; min %.2f, max %.2f)\n",
+                q, Median(soxTimes), Median(ratios), qv7bench::Min(ratios),
+                qv7bench::Max(ratios));
+    const double rest = q - Median(start) - Median(decode) - Median(convert);
+    std::printf("split of prepare: process start and libraries %.1f ms, decode to the WAV file "
+                "%.1f ms, read + mix-down + resample %.1f ms, write and exit %.1f ms\n",
+                Median(start), Median(decode), Median(convert), rest);
     return 0;
 }

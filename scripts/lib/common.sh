@@ -22,10 +22,23 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build DIR [cmake options...]
-configure_and_build() {
+# configure DIR [cmake options...]
+configure() {
     local dir=$1
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$JOBS"
+}
+
+# configure_and_build DIR [cmake options...]: everything, tests and benchmarks included.
+configure_and_build() {
+    configure "$@"
+    cmake --build "$1" -j "$JOBS"
+}
+
+# build_targets DIR TARGET...: configures DIR and builds only those targets (and what they need).
+build_targets() {
+    local dir=$1
+    shift
+    configure "$dir"
+    cmake --build "$dir" -j "$JOBS" --target "$@"
 }

@@ -62,13 +62,33 @@ bool CDevicePart::Start(CAppContext& context) {
             skinHook_(kind);
         }
     });
-    if (presence_->ConnectFirstPresent()) {
-        CopyIdentityToContext();
-        VQ_LOG("card %04x:%04x %s", identity_.vendorId, identity_.productId,
-               builder_->Manager()->IsConnected() ? "connected" : "found but not connected");
-    } else {
-        VQ_LOG("no card present");
+    if (connectLater_) {
+        connectPending_ = true;
+        return true;
     }
+    ConnectFirstPresent();
+    return true;
+}
+
+bool CDevicePart::ConnectPending() {
+    if (!connectPending_) {
+        return false;
+    }
+    connectPending_ = false;
+    if (!presence_ || !builder_ || !builder_->Manager() || builder_->Manager()->IsConnected()) {
+        return false;
+    }
+    return ConnectFirstPresent();
+}
+
+bool CDevicePart::ConnectFirstPresent() {
+    if (!presence_->ConnectFirstPresent()) {
+        VQ_LOG("no card present");
+        return false;
+    }
+    CopyIdentityToContext();
+    VQ_LOG("card %04x:%04x %s", identity_.vendorId, identity_.productId,
+           builder_->Manager()->IsConnected() ? "connected" : "found but not connected");
     return true;
 }
 

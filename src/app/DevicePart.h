@@ -39,6 +39,15 @@ public:
 
     bool Start(CAppContext& context) override;
 
+    // With `later`, Start makes the builder and the manager but leaves the card alone until
+    // ConnectPending: opening it waits for the receive loop to run (about 100 ms), which the
+    // first frame of the window should not wait for.
+    void SetConnectLater(bool later) { connectLater_ = later; }
+    // The connection Start left for later, once; nothing when there is none or a card is already
+    // connected (an arrival came first). True when a card was found.
+    bool ConnectPending();
+    bool HasPendingConnect() const { return connectPending_; }
+
     // Follows arrivals and removals until StopWatchingPresence; `skinHook` (may be empty) is given
     // the card's kind whenever the main window's background should change. Without a presence
     // monitor on this bus (logged) only the hook is kept. Calling it again replaces both.
@@ -57,6 +66,7 @@ public:
 
 private:
     void CopyIdentityToContext();
+    bool ConnectFirstPresent();
 
     QString virtualCardDir_;
     CAppContext* context_ = nullptr;
@@ -67,6 +77,8 @@ private:
     std::unique_ptr<CDevicePresence> presence_;
     CDevicePresence::SkinHook skinHook_;
     std::unique_ptr<CPresenceNotifier> notifier_;
+    bool connectLater_ = false;
+    bool connectPending_ = false;
 };
 
 }  // namespace qv7

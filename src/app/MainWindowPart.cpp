@@ -14,12 +14,45 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 namespace qv7 {
 namespace {
 
 // After the start, when the audio back end is connected to the sound server.
 constexpr int kAudioWarmUpMs = 300;
+
+// Runs `then` from the event loop once `widget` has painted for the first time (the painted
+// frame is flushed before the loop takes the next event).
+class CFirstFrameWatch : public QObject {
+public:
+    CFirstFrameWatch(QWidget* widget, std::function<void()> then)
+        : QObject(widget), then_(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(then_));
+            then_ = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void AfterFirstFrame(QWidget* widget, std::function<void()> then) {
+    if (widget) {
+        new CFirstFrameWatch(widget, std::move(then));
+    }
+}
 
 }  // namespace
 
@@ -69,6 +102,18 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
         });
     }
     VQ_LOG("main window %s %s", qUtf8Printable(layout), hidden ? "hidden in the tray" : "shown");
+    if (devices_ && devices_->HasPendingConnect()) {
+        const auto connect = [this, &window, &context] {
+            if (devices_->ConnectPending() && window.IsWindow()) {
+                window.ApplyDeviceSkin(static_cast<uint32_t>(context.deviceKind));
+            }
+        };
+        if (hidden) {
+            QTimer::singleShot(0, window.Widget(), connect);
+        } else {
+            AfterFirstFrame(window.Widget(), connect);
+        }
+    }
     // Once the first frame is out, before a user can click.
     QTimer::singleShot(kAudioWarmUpMs, window.Widget(), [] { PrepareAudioBackEnd(); });
 

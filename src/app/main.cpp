@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     }
     auto devices = std::make_unique<qv7::CDevicePart>(qv7::VirtualCardDirFromArguments(arguments));
     qv7::CDevicePart* deviceLink = devices.get();
+    // The window's first frame comes first; the main window opens the card right after it.
+    devices->SetConnectLater(true);
     context.toolkit = std::make_unique<qv7::CToolkitPart>();
     context.devices = std::move(devices);
     auto mainWindow = std::make_unique<qv7::CMainWindowPart>(deviceLink, qv7::CreateEffectPanel);

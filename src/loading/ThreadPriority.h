@@ -7,4 +7,9 @@ namespace qv7 {
 // while it works. Failure is harmless and logged.
 void LowerCurrentThreadPriority();
 
+// For a process without a UI to keep responsive (the command-line tool, whose user waits for
+// the worker alone): from now on LowerCurrentThreadPriority leaves threads as they are. Call it
+// before any worker starts.
+void KeepWorkersAtNormalPriority();
+
 }  // namespace qv7

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -9,8 +10,20 @@
 #include <unistd.h>
 
 namespace qv7 {
+namespace {
+
+std::atomic<bool> g_keepNormal{false};
+
+}  // namespace
+
+void KeepWorkersAtNormalPriority() {
+    g_keepNormal = true;
+}
 
 void LowerCurrentThreadPriority() {
+    if (g_keepNormal) {
+        return;
+    }
     // On Linux the nice value belongs to the thread, so this leaves the rest of the process alone.
     const pid_t tid = ::gettid();
     errno = 0;

@@ -75,6 +75,24 @@ TEST_F(DevicePartTest, StartConnectsAPresentCardAndRecordsItsKind) {
     EXPECT_EQ(context_.deviceManager, nullptr) << "the manager went with the part";
 }
 
+TEST_F(DevicePartTest, AConnectionLeftForLaterIsMadeOnce) {
+    Plug(true);
+    CDevicePart part(CardDir());
+    part.SetConnectLater(true);
+    ASSERT_TRUE(part.Start(context_));
+    ASSERT_NE(context_.deviceManager, nullptr);
+    EXPECT_FALSE(Connected());
+    EXPECT_EQ(context_.deviceKind, 0);
+    EXPECT_TRUE(part.HasPendingConnect());
+    EXPECT_TRUE(part.ConnectPending());
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(context_.deviceKind, 2);
+    EXPECT_FALSE(part.HasPendingConnect());
+    context_.deviceManager->Disconnect();
+    EXPECT_FALSE(part.ConnectPending()) << "only once";
+    EXPECT_FALSE(Connected());
+}
+
 TEST_F(DevicePartTest, StartWithoutACardIsNoFailure) {
     CDevicePart part(CardDir());
     ASSERT_TRUE(part.Start(context_));

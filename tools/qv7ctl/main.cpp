@@ -9,6 +9,7 @@
 
 #include "LoadSources.h"
 #include "Subcommand.h"
+#include "loading/ThreadPriority.h"
 
 namespace qv7ctl {
 namespace {
@@ -151,5 +152,7 @@ int Main(int argc, char** argv) {
 }  // namespace qv7ctl
 
 int main(int argc, char** argv) {
+    // The decoder is all a prepare or load waits for: no UI to keep responsive beside it.
+    qv7::KeepWorkersAtNormalPriority();
     return qv7ctl::Main(argc, argv);
 }
