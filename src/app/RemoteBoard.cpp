@@ -42,12 +42,18 @@ void CRemoteBoard::Attach() {
                 tell(id);
             }
         });
+        panel->Handler().SetSettingsListener([this] {
+            if (listener_.settingsChanged) {
+                listener_.settingsChanged();
+            }
+        });
     }
 }
 
 void CRemoteBoard::Detach() {
     if (CEffectPanel* panel = Panel()) {
         panel->Handler().SetPlaybackListener({});
+        panel->Handler().SetSettingsListener({});
     }
 }
 

@@ -32,6 +32,8 @@ public:
         std::function<void(int id)> playbackStopped;
         // `key` 1..4; `message` empty when the load succeeded, else the text the window showed.
         std::function<void(int key, bool ok, const QString& message)> loadFinished;
+        // The volume or the hotkey switch may have changed.
+        std::function<void()> settingsChanged;
     };
 
     virtual ~IBoardControl() = default;

@@ -36,6 +36,11 @@ constexpr const char* kStandardInterfacesXml =
       <arg name="interface_name" type="s" direction="in"/>
       <arg name="values" type="a{sv}" direction="out"/>
     </method>
+    <signal name="PropertiesChanged">
+      <arg name="interface_name" type="s"/>
+      <arg name="changed_properties" type="a{sv}"/>
+      <arg name="invalidated_properties" type="as"/>
+    </signal>
   </interface>
   <interface name="org.freedesktop.DBus.Introspectable">
     <method name="Introspect">
@@ -99,6 +104,7 @@ CBoardService::CBoardService(IBoardControl& board, QObject* parent)
     listener.loadFinished = [this](int key, bool ok, const QString& message) {
         Emit("LoadFinished", {QString(QChar(u'A' + key - 1)), ok, message});
     };
+    listener.settingsChanged = [this] { TellChangedProperties(); };
     board_.SetListener(std::move(listener));
 }
 
@@ -131,6 +137,10 @@ bool CBoardService::Publish(QDBusConnection connection) {
     }
     connection_ = connection;
     published_ = true;
+    // What a client reads now is what later changes are told against.
+    for (const char* name : {"Volume", "HotKeysEnabled"}) {
+        toldProperties_.insert(Latin1(name), PropertyValue(Latin1(name)));
+    }
     VQ_LOG("the board is on the session bus as %s", kBoardServiceName);
     return true;
 }
@@ -149,6 +159,25 @@ bool CBoardService::handleMessage(const QDBusMessage& message, const QDBusConnec
     }
     connection.send(reply);
     return true;
+}
+
+void CBoardService::TellChangedProperties() {
+    QVariantMap changed;
+    for (const char* name : {"Volume", "HotKeysEnabled"}) {
+        const QVariant value = PropertyValue(Latin1(name));
+        if (toldProperties_.value(Latin1(name)) != value) {
+            changed.insert(Latin1(name), value);
+            toldProperties_.insert(Latin1(name), value);
+        }
+    }
+    if (changed.isEmpty() || !published_) {
+        return;
+    }
+    QDBusMessage message =
+        QDBusMessage::createSignal(Latin1(kBoardObjectPath), Latin1(kPropertiesInterface),
+                                   QStringLiteral("PropertiesChanged"));
+    message.setArguments({Latin1(kBoardInterface), changed, QStringList()});
+    connection_.send(message);
 }
 
 void CBoardService::Emit(const char* signal, const QVariantList& arguments) {
@@ -200,6 +229,15 @@ QDBusMessage CBoardService::Answer(const QDBusMessage& call, const QDBusConnecti
     if (!uid.isValid() || uid.value() != ::getuid()) {
         return Error(call, remote_error::kAccessDenied,
                      QStringLiteral("the board answers only the user who runs the program"));
+    }
+    for (const QVariant& argument : call.arguments()) {
+        if (argument.metaType() == QMetaType::fromType<QString>() &&
+            argument.toString().size() > kRemoteArgumentLimit) {
+            return Error(call, remote_error::kInvalidArgument,
+                         QStringLiteral("an argument of %1 characters; at most %2 are taken")
+                             .arg(argument.toString().size())
+                             .arg(kRemoteArgumentLimit));
+        }
     }
     if (call.interface() == Latin1(kPropertiesInterface)) {
         return AnswerProperties(call);

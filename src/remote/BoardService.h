@@ -85,10 +85,13 @@ private:
     // The effect id a word names, or -1 with `refusal` set.
     int EffectOf(const QDBusMessage& call, const QString& word, QDBusMessage* refusal) const;
     void Emit(const char* signal, const QVariantList& arguments);
+    // PropertiesChanged for the properties whose value differs from what was last told.
+    void TellChangedProperties();
 
     IBoardControl& board_;
     QDBusConnection connection_;
     bool published_ = false;
+    QVariantMap toldProperties_;
 };
 
 }  // namespace qv7

@@ -148,6 +148,7 @@ bool CUIEventHandler::OnEvent(SEvent& evt) {
             if (sender == kHotKeySwitchId) {
                 m_hotkeys->SetHotKeyEnabled(checked ? 1 : 0);
                 RefreshHotKeyLabels();
+                NoteSettingsChanged();
                 return true;
             }
             if (sender == kRemoteSwitchId) {
@@ -161,6 +162,7 @@ bool CUIEventHandler::OnEvent(SEvent& evt) {
         case kEvtSliderPos:
             if (sender == kVolumeSliderId) {
                 Config().SetVolume(static_cast<const EventSliderPos&>(evt).pos);
+                NoteSettingsChanged();
                 return true;
             }
             return false;
@@ -242,6 +244,7 @@ void CUIEventHandler::SetVolumeOfSlider(int volume) {
         slider->SetValue(volume);
     }
     Config().SetVolume(volume);
+    NoteSettingsChanged();
 }
 
 void CUIEventHandler::SetHotKeySwitch(bool on) {
@@ -255,6 +258,13 @@ void CUIEventHandler::SetHotKeySwitch(bool on) {
         check->SetCheck(on);
     } else {
         m_hotkeys->SetHotKeyEnabled(on ? 1 : 0);
+        NoteSettingsChanged();
+    }
+}
+
+void CUIEventHandler::NoteSettingsChanged() {
+    if (m_settingsListener) {
+        m_settingsListener();
     }
 }
 

@@ -153,6 +153,10 @@ public:
     void SetPlaybackListener(PlaybackListener listener) {
         m_playbackListener = std::move(listener);
     }
+    // Told when the volume or the hotkey switch may have changed.
+    void SetSettingsListener(std::function<void()> listener) {
+        m_settingsListener = std::move(listener);
+    }
     // Key 1..4 for the effect of the last menu.
     void LoadIntoKey(int key);
     void AddCustomEffectFromFile();
@@ -196,6 +200,7 @@ private:
     void ShowHotKeyTip(int id, const QString& text);
     void ShowMessage(const QString& text, const QString& caption);
     void NoteStopped();
+    void NoteSettingsChanged();
     int CurrentTab() const;
     bool IsOwnWindow(const SEvent& evt) const;
 
@@ -223,6 +228,7 @@ private:
     IPanelUi* m_ui;
     LoadDialogRunner m_runLoadDialog;
     PlaybackListener m_playbackListener;
+    std::function<void()> m_settingsListener;
     // The effect whose sound was started last, until it stops; -1 for none.
     int m_soundingId = -1;
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -44,6 +45,9 @@ public:
                          QStringLiteral("com.brivelo.qv7.Board"), QLatin1String(name), this,
                          SLOT(Catch(QDBusMessage)));
         }
+        bus_.connect(QStringLiteral("com.brivelo.qv7"), QStringLiteral("/com/brivelo/qv7"),
+                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                     QStringLiteral("PropertiesChanged"), this, SLOT(Catch(QDBusMessage)));
     }
     // The arguments of the next `name` that comes within `ms` (taken off the list), else empty.
     std::optional<QVariantList> Next(const QString& name, int ms = 15000) {
@@ -240,6 +244,11 @@ TEST_F(RemoteE2eTest, VolumeAndSwitchFollowAndAreSaved) {
     EXPECT_TRUE(WaitFor([&] { return WindowImage(window_).copy(kVolumeSlider) != before; }))
         << "the slider did not move";
     EXPECT_EQ(Qv7ctl({QStringLiteral("volume")}).out, QByteArray("30\n"));
+    const auto told = signals_->Next(QStringLiteral("PropertiesChanged"));
+    ASSERT_TRUE(told.has_value()) << "the change was not told";
+    QVariantMap changed;
+    told->value(1).value<QDBusArgument>() >> changed;
+    EXPECT_EQ(changed, (QVariantMap{{QStringLiteral("Volume"), 30}}));
 
     const auto switchOn = [&] {
         // The toggle's track alone: its caption stays red.
@@ -285,11 +294,17 @@ TEST_F(RemoteWithoutCardE2eTest, LoadIsRefusedAndNoDialogOpens) {
 
 // The stop button's menu, its hotkey item, the dialog, `keys`, OK. False when a window did not
 // show or go.
-// Opens the stop button's menu: true once a window more shows.
+// Opens the stop button's menu: true once a window as wide as a menu (100 px at least) shows
+// that was not there before; the button's own tip, narrower, may come and go meanwhile.
 bool OpenStopMenu(const QString& window, qint64 pid) {
-    const qsizetype before = VisibleWindows(pid).size();
+    const QStringList before = VisibleWindows(pid);
     Click(window, kStopButton, 3);
-    return WaitFor([&] { return VisibleWindows(pid).size() > before; });
+    return WaitFor([&] {
+        const QStringList now = VisibleWindows(pid);
+        return std::any_of(now.begin(), now.end(), [&](const QString& w) {
+            return !before.contains(w) && Geometry(w).width() >= 100;
+        });
+    });
 }
 
 bool SetStopHotKey(const QString& window, qint64 pid, const QString& keys) {

@@ -200,6 +200,11 @@ TEST_F(BoardServiceTest, PropertiesAreCheckedBeforeTheBoardSeesThem) {
     }
     EXPECT_EQ(SetProperty("Loudness", 3).errorName(),
               QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"));
+    // Every string of every call is bounded, the names of properties too.
+    EXPECT_EQ(Call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                   {QLatin1String(kBoardInterface), QString(10000, u'V')})
+                  .errorName(),
+              ErrorName("InvalidArgument"));
 }
 
 TEST_F(BoardServiceTest, LoadIntoKeyStartsOrSaysWhyNot) {
@@ -259,6 +264,30 @@ TEST_F(BoardServiceTest, BoardEventsBecomeSignals) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     ASSERT_EQ(catcher.got.size(), 3u);
+    ASSERT_TRUE(client_->connect(QString(), QLatin1String(kBoardObjectPath),
+                                 QStringLiteral("org.freedesktop.DBus.Properties"),
+                                 QStringLiteral("PropertiesChanged"), &catcher,
+                                 SLOT(Catch(QDBusMessage))));
+    Board("Playing");
+    // Told only what changed: nothing the first time, the switch alone the second.
+    board_.listener.settingsChanged();
+    board_.hotkeys = false;
+    board_.listener.settingsChanged();
+    board_.volume = 12;
+    board_.listener.settingsChanged();
+    while (catcher.got.size() < 5 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_EQ(catcher.got.size(), 5u);
+    EXPECT_EQ(catcher.got[3].arguments().value(1).value<QDBusArgument>().currentType(),
+              QDBusArgument::MapType);
+    const auto changed = [&](std::size_t i) {
+        QVariantMap map;
+        catcher.got[i].arguments().value(1).value<QDBusArgument>() >> map;
+        return map;
+    };
+    EXPECT_EQ(changed(3), (QVariantMap{{QStringLiteral("HotKeysEnabled"), false}}));
+    EXPECT_EQ(changed(4), (QVariantMap{{QStringLiteral("Volume"), 12}}));
     EXPECT_EQ(catcher.got[0].member(), QStringLiteral("PlaybackStarted"));
     EXPECT_EQ(catcher.got[0].arguments(), QVariantList{3604});
     EXPECT_EQ(catcher.got[1].member(), QStringLiteral("PlaybackStopped"));
