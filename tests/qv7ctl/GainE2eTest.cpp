@@ -1,9 +1,11 @@
 // The loading gain of qv7ctl without --volume: the volume of the user's settings file times the
-// system volume of a real sound server, as the load dialog forms it. The settings file is only
+// system volume of a real sound server (times the effect's own volume of the settings), as the
+// load dialog forms it. The settings file is only
 // read: never made where there is none, never rewritten.
 #include "HidDevice/VirtualCard/VirtualCard.h"
 #include "common/TestEnvironment.h"
 #include "library/AppConfig.h"
+#include "library/EffectSettings.h"
 #include "loading/AudioFixtures.h"
 #include "qv7ctl/Qv7ctlRun.h"
 
@@ -124,6 +126,37 @@ TEST_F(GainE2eTest, Mp3IsDecodedAtTheSettingsGain) {
     const test::ToolRun same = Run(home, {"prepare", "C", mp3, "-o", out});
     ASSERT_EQ(same.exitCode, 0) << same.err.constData();
     EXPECT_TRUE(stored == test::FileBytes(out));
+}
+
+// The effect's own volume of the settings goes into the gain, for a custom effect (by its file)
+// and for a built-in one (by its name), as the program's load of that effect has it.
+TEST_F(GainE2eTest, EffectsOwnVolumeOfTheSettingsIsPartOfTheGain) {
+    const QString flac =
+        test::MakeAudioFile(QDir(root_.path()), "drum.flac", MakePcmFormat(2, 44100, 16), 2);
+    ASSERT_FALSE(flac.isEmpty()) << "flac did not encode the fixture";
+    const QString home = DataHome("settings", 80);
+    {
+        CAppConfig settings;
+        settings.LoadSettings(home + "/BriveloQv7", nullptr);
+        ASSERT_TRUE(settings.AddCustomEffect(MakeEffectRecord(kEffectCustom, u"Drum", flac)));
+        settings.SetEffectVolume(flac, 50);
+        settings.SetEffectVolume(QStringLiteral("zcr_ccyx"), 150);
+    }
+    const QString out = root_.filePath("given.wav");
+    // 80 x 51 / 100 x 0.5.
+    const test::ToolRun given = Run(home, {"prepare", "B", flac, "-o", out, "--volume", "20.4"});
+    ASSERT_EQ(given.exitCode, 0) << given.err.constData();
+    const QByteArray expected = test::FileBytes(out);
+    const test::ToolRun loaded = Run(home, {"load", "B", flac});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err.constData();
+    EXPECT_TRUE(loaded.out.contains("x effect 0.5")) << loaded.out.constData();
+    EXPECT_TRUE(test::FileBytes(CVirtualCard::KeyFile(card_, 2)) == expected);
+
+    const QByteArray resource = test::EffectResource("zcr_ccyx");
+    const test::ToolRun builtIn = Run(home, {"load", "A", "zcr_ccyx"});
+    ASSERT_EQ(builtIn.exitCode, 0) << builtIn.err.constData();
+    EXPECT_TRUE(test::FileBytes(CVirtualCard::KeyFile(card_, 1)) ==
+                test::ScaledEffect(resource, 80 * kSystemPercent / 100.0 / 100.0 * 1.5));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The dialogs as the user meets them: the name dialog with its refusal tips, the hotkey dialog
 // with real key presses, the tip bubble, and the real effect menu choosing a command that opens
 // the real name dialog.
+#include "toolkit/Progress.h"
 #include "ui/DlgInput.h"
+#include "ui/EffectVolumeDlg.h"
 #include "ui/InputHotKeyDlg.h"
 #include "ui/PanelFixture.h"
 #include "ui/TipWnd.h"
@@ -178,6 +180,38 @@ TEST_F(DialogsTest, HotKeyDialogCapturesKeys) {
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(dlg.Code(), c.code);
         EXPECT_EQ(dlg.HotKeyText(), QString::fromUtf8(c.text));
+    }
+}
+
+// The volume dialog opens at the effect's volume on the program's slider (0 to 200 %), shows
+// the value beside it, plays the effect at the slider's volume from its try button and gives the
+// slider's volume after OK; Cancel changes nothing.
+TEST_F(DialogsTest, EffectVolumeDialogTriesAndGivesTheSlidersVolume) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::vector<int> tried;
+        SEffectVolumeDlg dlg(QStringLiteral("Drum roll"), 150,
+                             [&](int volume) { tried.push_back(volume); });
+        QString shown;
+        const int result = RunModal(dlg, [&] {
+            auto* slider = dlg.FindChildByName2<SProgress>(QStringLiteral("slider_effect_volume"));
+            ASSERT_TRUE(slider);
+            EXPECT_EQ(slider->GetValue(), 150);
+            ClickButton(dlg, "btn_try_effect");
+            QTest::keyClick(slider, Qt::Key_PageUp);  // a fifth of the range up: 190
+            shown = dlg.FindChildByName(QStringLiteral("txt_effect_volume"))->GetWindowText();
+            ClickButton(dlg, "btn_try_effect");
+            if (ok) {
+                SaveScreenshot(dlg.Widget()->grab().toImage(), QStringLiteral("volume_dialog"));
+            }
+            ClickButton(dlg, ok ? "btnOK" : "btnCancel");
+        });
+        EXPECT_EQ(result, ok ? kIdOk : kIdCancel);
+        EXPECT_EQ(tried, (std::vector<int>{150, 190}));
+        EXPECT_EQ(shown, QStringLiteral("190%"));
+        if (ok) {
+            EXPECT_EQ(dlg.Volume(), 190);
+        }
     }
 }
 

@@ -79,26 +79,30 @@ QString DescribeFailure(CCardLink& link, const CProgress& progress, char keyName
             .arg(when);
     }
     if (why == qv7::RequestFailure::kWriteFailed) {
-        return QStringLiteral("the card could not be written to during the download into key "
-                              "%1, %2 (run with --verbose)")
+        return QStringLiteral(
+                   "the card could not be written to during the download into key "
+                   "%1, %2 (run with --verbose)")
             .arg(keyName)
             .arg(when);
     }
     if (why == qv7::RequestFailure::kBadReply) {
-        return QStringLiteral("the card refused the download into key %1 %2: its answers had a "
-                              "wrong checksum or status")
+        return QStringLiteral(
+                   "the card refused the download into key %1 %2: its answers had a "
+                   "wrong checksum or status")
             .arg(keyName)
             .arg(when);
     }
     if (!progress.Started()) {
-        return QStringLiteral("the card did not answer the start of the download into key %1 "
-                              "(%2 tries of %3 s)")
+        return QStringLiteral(
+                   "the card did not answer the start of the download into key %1 "
+                   "(%2 tries of %3 s)")
             .arg(keyName)
             .arg(qv7::kStartTries)
             .arg(qv7::kStartTimeoutMs / 1000);
     }
-    return QStringLiteral("the card stopped answering during the download into key %1, %2 "
-                          "(%3 tries of %4 ms)")
+    return QStringLiteral(
+               "the card stopped answering during the download into key %1, %2 "
+               "(%3 tries of %4 ms)")
         .arg(keyName)
         .arg(when)
         .arg(qv7::kBlockTries)
@@ -160,7 +164,9 @@ const Subcommand kLoadCommand = {
     "    file of that name).\n"
     "The loading gain is the volume of the program's settings (qv2enconfig.ini in\n"
     "$XDG_DATA_HOME/BriveloQv7, only read; 76 when there is none) times the system's output\n"
-    "volume / 100. At most 15 s are kept, and a download sends at most 1,400,000 bytes.\n"
+    "volume / 100, times the effect's own volume (and, with \"Even loudness\", its loudness\n"
+    "correction) when the settings know the file or effect. At most 15 s are kept, and a\n"
+    "download sends at most 1,400,000 bytes.\n"
     "  --volume PERCENT  the gain (0 to 100) instead of the settings and the system volume\n"
     "  --limit SECONDS   the time limit of an audio file instead of the key's\n"
     "The start is tried 3 times for 10 s each, every 32-byte block 3 times for 100 ms. A\n"

@@ -151,7 +151,7 @@ int MakeKeyImage(const CommandContext& context, const KeyImageRequest& request, 
     } else if (!sources) {
         made->gainPercent = 100;
         made->gainSource = QStringLiteral("no settings");
-    } else if (!sources->loadingGain(&made->gainPercent, &made->gainSource)) {
+    } else if (!sources->loadingGain(request.source, &made->gainPercent, &made->gainSource)) {
         return Fail(
             context,
             QStringLiteral("%1; give --volume PERCENT to do without it").arg(made->gainSource));
