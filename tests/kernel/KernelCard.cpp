@@ -39,6 +39,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "HidDevice/Checksum.h"
 #include "HidDevice/VirtualCard/CardModel.h"
 
 namespace {
@@ -55,6 +56,24 @@ void Say(const char* format, ...) {
     va_end(args);
     std::fputc('\n', g_log);
     std::fflush(g_log);
+}
+
+// Every request the card gets is looked at as the card would: one output report of 40 bytes
+// (after the report id 0 on uhid) that ends in its checksum. What is wrong is logged, and the
+// counts are told at the end.
+int g_requests = 0, g_badFrames = 0, g_badChecksums = 0;
+
+void CheckFrame(bool framed, int size, const uint8_t* report) {
+    ++g_requests;
+    if (!framed) {
+        ++g_badFrames;
+        Say("request %d: wrongly framed (%d bytes)", g_requests, size);
+        return;
+    }
+    if (report[qv7::kChecksumIndex] != qv7::ComputeChecksum(report, qv7::kReportLength - 1)) {
+        ++g_badChecksums;
+        Say("request %d: wrong checksum", g_requests);
+    }
 }
 
 // Vendor page 0xFF00, one collection, `in` input and `out` output bytes, no report ids: the
@@ -230,6 +249,9 @@ public:
 private:
     void Answer(std::size_t index, const uhid_output_req& output) {
         // hidraw passes the written buffer whole: byte 0 is the report id (0), then the report.
+        CheckFrame(output.size == qv7::kReportLength + 1 && output.data[0] == 0 &&
+                       output.rtype == UHID_OUTPUT_REPORT,
+                   output.size, output.data + 1);
         const int length = output.size > 0 ? output.size - 1 : 0;
         const CCardModel::Answer answer = m_model.Take(output.data + 1, length);
         for (const CCardModel::Outgoing& out : answer.reports) {
@@ -431,6 +453,7 @@ public:
             return;
         }
         // usbhid sends the report without its id 0.
+        CheckFrame(n == qv7::kReportLength, static_cast<int>(n), request);
         const CCardModel::Answer answer = m_model.Take(request, static_cast<int>(n));
         for (const CCardModel::Outgoing& out : answer.reports) {
             pollfd ready{fd, POLLOUT, 0};
@@ -592,7 +615,8 @@ int main(int argc, char** argv) {
                 } else if (info.ssi_signo == SIGUSR2) {
                     transport->Plug();
                 } else {
-                    Say("ending after %d reports of the last connection", model.ReportsReceived());
+                    Say("ending: %d requests, %d wrongly framed, %d with a wrong checksum",
+                        g_requests, g_badFrames, g_badChecksums);
                     return 0;
                 }
             }

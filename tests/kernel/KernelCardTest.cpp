@@ -167,7 +167,9 @@ TEST_P(Kernel, ACardWithTwoHidInterfacesIsReachedThroughItsOwn) {
         Link link(false);
         EXPECT_TRUE(link.presence->ConnectFirstPresent());
         ASSERT_TRUE(link.Connected());
-        EXPECT_EQ(link.builder.FoundPaths().size(), 2);
+        ASSERT_EQ(link.builder.FoundPaths().size(), 2);
+        // The other interface is listed first: the connection went past it to the card's own.
+        EXPECT_EQ(link.builder.CurrentPath(), link.builder.FoundPaths()[1]);
         EXPECT_TRUE(SendRemoteSwitch(*link.builder.Manager(), true));
     }
     Link link;

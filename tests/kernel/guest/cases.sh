@@ -91,6 +91,9 @@ qv7ctl_load() { # qv7ctl_load TRANSPORT
     echo "stored $(wc -c <"$WORK/card/key1.wav") bytes in key A, equal to qv7ctl prepare"
     echo "$(grep -c '^>' "$WORK/card/traffic.log") requests in traffic.log"
     stop_card
+    grep 'ending:' "$WORK/card/card.log"
+    grep -q 'ending: [0-9]* requests, 0 wrongly framed, 0 with a wrong checksum' "$WORK/card/card.log" ||
+        fail "the card got wrongly framed requests or wrong checksums"
 }
 case_qv7ctl_load_uhid() { qv7ctl_load uhid; }
 case_qv7ctl_load_gadget() { qv7ctl_load gadget; }
@@ -205,6 +208,11 @@ case_package() {
     echo "$info" | grep -Eq '^[GQ]: uaccess$|^E: (CURRENT_)?TAGS=.*:uaccess:' ||
         fail "the card's node has no uaccess tag"
     /usr/bin/qv7ctl devices || fail "the installed qv7ctl does not list the card"
+    stop_card
+    # A card with a USB device above it is tagged by the same rule.
+    start_card "$WORK/gadget" --transport gadget
+    udevadm info "$NODE" | grep -Eq '^[GQ]: uaccess$|^E: (CURRENT_)?TAGS=.*:uaccess:' ||
+        fail "the gadget card's node has no uaccess tag"
     stop_card
 
     bash "$LANE_SOURCE/scripts/testenv" start "$WORK/env" --tray || fail "the private desktop did not start"
