@@ -160,6 +160,22 @@ TEST_P(Kernel, HotPlugArrivalsAndRemovalsReachThePresenceHandler) {
     EXPECT_EQ(link.identity.kind, kDeviceKindQv7);
 }
 
+// What happens when the package's rule is applied to a card the program could not open before:
+// udev's change event of the node is taken as an arrival.
+TEST_P(Kernel, RulesAppliedAgainToAnUnconnectedCardConnectIt) {
+    KernelCard card(Transport());
+    ASSERT_TRUE(card.Start());
+    Link link;
+    ASSERT_FALSE(link.Connected());
+    QProcess trigger;
+    trigger.start(QStringLiteral("udevadm"), {QStringLiteral("trigger"), QStringLiteral("--action=change"),
+                                             QStringLiteral("--subsystem-match=hidraw")});
+    ASSERT_TRUE(trigger.waitForFinished(kWaitMs));
+    EXPECT_EQ(trigger.exitCode(), 0);
+    ASSERT_TRUE(WaitFor([&] { return link.Connected(); })) << "the change event did not connect";
+    EXPECT_EQ(link.builder.CurrentPath(), NodesOf(0x319D, 0x0033).at(0).path);
+}
+
 TEST_P(Kernel, ACardWithTwoHidInterfacesIsReachedThroughItsOwn) {
     KernelCard card(Transport(), {QStringLiteral("--second-interface")});
     ASSERT_TRUE(card.Start(2));

@@ -69,6 +69,7 @@ case_present_at_start_uhid() { gtest 'Transports/Kernel.ACardPresentAtStart*/uhi
 case_present_at_start_gadget() { gtest 'Transports/Kernel.ACardPresentAtStart*/gadget'; }
 case_hotplug_uhid() { gtest 'Transports/Kernel.HotPlug*/uhid'; }
 case_hotplug_gadget() { gtest 'Transports/Kernel.HotPlug*/gadget'; }
+case_rules_applied_uhid() { gtest 'Transports/Kernel.RulesAppliedAgain*/uhid'; }
 case_two_interfaces_uhid() { gtest 'Transports/Kernel.ACardWithTwoHidInterfaces*/uhid'; }
 case_two_interfaces_gadget() { gtest 'Transports/Kernel.ACardWithTwoHidInterfaces*/gadget'; }
 case_unplug_mid_download_uhid() { gtest 'Transports/Kernel.UnplugDuringADownload*/uhid'; }
