@@ -3,17 +3,9 @@
 #include "common/Log.h"
 #include "loading/WavParser.h"
 
-#include <QFile>
-
 #include <sndfile.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qv7 {
 namespace {
@@ -49,14 +41,11 @@ CSndfileInput::~CSndfileInput() {
 }
 
 void CSndfileInput::Close() {
-    if (file_) {
-        sf_close(file_);
-        file_ = nullptr;
+    if (sndfile_) {
+        sf_close(sndfile_);
+        sndfile_ = nullptr;
     }
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_.Close();
     sourceChannels_ = outChannels_ = 0;
     rate_ = 0;
     frames_ = 0;
@@ -72,26 +61,14 @@ SndfileOpen CSndfileInput::Open(const QString& path, QString* error) {
         Close();
         return status;
     };
-    const QByteArray native = QFile::encodeName(path);
-    // Non-blocking so that a FIFO in the file's place cannot hold the open; only regular files
-    // are read at all.
-    fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        return fail(QStringLiteral("cannot read %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return fail(QStringLiteral("cannot read %1: it is not a regular file").arg(path));
-    }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) {
-        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    // Only a regular file is opened, never a FIFO or a device that could hold the open.
+    if (!file_.Open(path)) {
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, file_.Error()));
     }
     SF_INFO info{};
     status = SndfileOpen::Unknown;
-    file_ = sf_open_fd(fd_, SFM_READ, &info, SF_FALSE);
-    if (!file_) {
+    sndfile_ = sf_open_fd(file_.Fd(), SFM_READ, &info, SF_FALSE);
+    if (!sndfile_) {
         return fail(QStringLiteral("%1 holds no audio that can be read (%2)")
                         .arg(path, QString::fromUtf8(sf_strerror(nullptr))));
     }
@@ -110,7 +87,7 @@ SndfileOpen CSndfileInput::Open(const QString& path, QString* error) {
         return fail(QStringLiteral("%1 has no channels").arg(path));
     }
     // Values beyond full scale in float files come back as they are; DoublesToPcm16 clips them.
-    sf_command(file_, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    sf_command(sndfile_, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
     sourceChannels_ = info.channels;
     outChannels_ = info.channels <= 2 ? info.channels : 1;
     rate_ = static_cast<uint32_t>(info.samplerate);
@@ -130,17 +107,17 @@ uint64_t CSndfileInput::LengthMs() const {
 }
 
 std::size_t CSndfileInput::ReadFrames(double* out, std::size_t frames) {
-    if (!file_ || frames == 0) {
+    if (!sndfile_ || frames == 0) {
         return 0;
     }
     if (sourceChannels_ == outChannels_) {
-        const sf_count_t got = sf_readf_double(file_, out, static_cast<sf_count_t>(frames));
+        const sf_count_t got = sf_readf_double(sndfile_, out, static_cast<sf_count_t>(frames));
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
     const auto channels = static_cast<std::size_t>(sourceChannels_);
     mixBuffer_.resize(frames * channels);
     const sf_count_t got =
-        sf_readf_double(file_, mixBuffer_.data(), static_cast<sf_count_t>(frames));
+        sf_readf_double(sndfile_, mixBuffer_.data(), static_cast<sf_count_t>(frames));
     if (got <= 0) {
         return 0;
     }
@@ -156,7 +133,7 @@ std::size_t CSndfileInput::ReadFrames(double* out, std::size_t frames) {
 }
 
 bool CSndfileInput::Rewind() {
-    return file_ && sf_seek(file_, 0, SEEK_SET) == 0;
+    return sndfile_ && sf_seek(sndfile_, 0, SEEK_SET) == 0;
 }
 
 void DoublesToPcm16(const double* in, int16_t* out, std::size_t count, double gain) {

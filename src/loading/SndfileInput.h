@@ -9,6 +9,8 @@
 // Not thread-safe; one thread at a time may use an input.
 #pragma once
 
+#include "common/RegularFile.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -40,7 +42,7 @@ public:
     // audio or more.
     SndfileOpen Open(const QString& path, QString* error = nullptr);
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return sndfile_ != nullptr; }
 
     // 1 or 2: the channels ReadFrames gives.
     int Channels() const { return outChannels_; }
@@ -60,8 +62,8 @@ public:
     bool Rewind();
 
 private:
-    int fd_ = -1;
-    sf_private_tag* file_ = nullptr;
+    CRegularFile file_;
+    sf_private_tag* sndfile_ = nullptr;
     int sourceChannels_ = 0;
     int outChannels_ = 0;
     uint32_t rate_ = 0;
