@@ -6,6 +6,7 @@
 #include "HidDevice/DeviceTestSupport.h"
 #include "library/AppConfig.h"
 #include "library/EffectCatalog.h"
+#include "library/EffectSettings.h"
 #include "loading/AudioFixtures.h"
 #include "loading/CardFormatConverter.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace qv7 {
@@ -115,7 +117,8 @@ TEST(LoadFlowTest, ResourceShorterThanItsHeaderSendsNothing) {
     const std::vector<uint8_t> effect = test::CardWav({});
     const std::vector<uint8_t> cut(effect.begin(), effect.begin() + 40);
     ConnectedCard link;
-    const LoadOutcome outcome = RunLoad(link.manager, test::BuiltInRequest(cut, 1, 76), FixedMaster(100));
+    const LoadOutcome outcome =
+        RunLoad(link.manager, test::BuiltInRequest(cut, 1, 76), FixedMaster(100));
     EXPECT_EQ(outcome.message, LoadMessage::ResourceNotFound);
     EXPECT_FALSE(SentAnything(link));
 }
@@ -125,7 +128,8 @@ TEST(LoadFlowTest, ResourceClaimingMoreThanItHoldsIsSentAsItIs) {
     effect[40] = 0xFF;  // data size 0xFF + ... far beyond the 8 sample bytes
     effect[41] = 0xFF;
     ConnectedCard link;
-    const LoadOutcome outcome = RunLoad(link.manager, test::BuiltInRequest(effect, 2, 100), FixedMaster(100));
+    const LoadOutcome outcome =
+        RunLoad(link.manager, test::BuiltInRequest(effect, 2, 100), FixedMaster(100));
     EXPECT_EQ(outcome.message, LoadMessage::None);
     EXPECT_EQ(outcome.total, 52);
     EXPECT_EQ(test::SamplesOf(KeyFile(link, 2)), (std::vector<int16_t>{1000, 2000, 3000, 4000}));
@@ -153,8 +157,9 @@ TEST(LoadFlowTest, UnreadableSystemVolumeLeavesTheCardUntouched) {
 TEST(LoadFlowTest, RequestsWithoutKeyOrAudioAreRefused) {
     const std::vector<uint8_t> effect = test::CardWav({1});
     ConnectedCard link;
-    for (const LoadRequest& request : {test::BuiltInRequest(effect, 0, 76), test::BuiltInRequest(effect, 5, 76),
-                                       test::BuiltInRequest({}, 1, 76), Custom(QString(), 1, 76)}) {
+    for (const LoadRequest& request :
+         {test::BuiltInRequest(effect, 0, 76), test::BuiltInRequest(effect, 5, 76),
+          test::BuiltInRequest({}, 1, 76), Custom(QString(), 1, 76)}) {
         CLoadFlow flow(link.manager, FixedMaster(100));
         EXPECT_FALSE(flow.Start(request)) << request.key;
     }
@@ -177,12 +182,12 @@ TEST(LoadFlowTest, CardPulledDuringDownloadFailsAndTheNextLoadWorksAfterRepluggi
     ConnectedCard link;
     const QString present = CVirtualCard::PresentFile(link.Dir());
 
-    const LoadOutcome pulled =
-        RunLoad(link.manager, test::BuiltInRequest(effect, 3, 100), FixedMaster(100), [&](int sent) {
-            if (sent == 3200) {
-                QFile::remove(present);
-            }
-        });
+    const LoadOutcome pulled = RunLoad(link.manager, test::BuiltInRequest(effect, 3, 100),
+                                       FixedMaster(100), [&](int sent) {
+                                           if (sent == 3200) {
+                                               QFile::remove(present);
+                                           }
+                                       });
     EXPECT_EQ(pulled.message, LoadMessage::DownloadFailed);
     EXPECT_LT(pulled.progress.back(), 28044);
     EXPECT_TRUE(KeyFile(link, 3).isEmpty());
@@ -193,7 +198,8 @@ TEST(LoadFlowTest, CardPulledDuringDownloadFailsAndTheNextLoadWorksAfterRepluggi
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ASSERT_TRUE(link.manager.Connect(link.card.get(), &link.protocol));
-    const LoadOutcome again = RunLoad(link.manager, test::BuiltInRequest(effect, 3, 100), FixedMaster(100));
+    const LoadOutcome again =
+        RunLoad(link.manager, test::BuiltInRequest(effect, 3, 100), FixedMaster(100));
     EXPECT_EQ(again.message, LoadMessage::None);
     EXPECT_EQ(KeyFile(link, 3).size(), 28044);
 }
@@ -347,6 +353,36 @@ TEST_F(CustomLoadTest, EveryFormatLoadsTheImageQv7ctlPrepareGives) {
 }
 
 // ---- the checks of the load command -----------------------------------------------------------
+
+// The effect's own factor goes with the request: its volume, and for a measured custom effect
+// with "Even loudness" on, the correction to -16 LUFS.
+TEST(PrepareLoadTest, EffectsVolumeAndEvenLoudnessGoWithTheRequest) {
+    const ModuleInstance module{QStringLiteral("/usr/bin/qv7"), {}};
+    CAppConfig settings;
+    settings.LoadSettings(QString(), &module);
+    ASSERT_TRUE(settings.AddCustomEffect(
+        MakeEffectRecord(kEffectCustom, u"quiet", QStringLiteral("/music/quiet.flac"))));
+    settings.SetEffectVolume(QStringLiteral("zcr_ccyx"), 150);
+    settings.SetEffectVolume(QStringLiteral("/music/quiet.flac"), 50);
+    settings.SetEffectLoudness(QStringLiteral("/music/quiet.flac"), Loudness{-28, -20});
+    ConnectedCard link;
+    const struct {
+        bool even;
+        int effectId;
+        double gain;
+    } cases[] = {
+        {false, kHostFirstId, 1.5},
+        {false, kCustomFirstId, 0.5},
+        {true, kHostFirstId, 1.5},
+        {true, kCustomFirstId, 0.5 * std::pow(10, 12 / 20.0)},  // -28 LUFS up to -16
+    };
+    for (const auto& c : cases) {
+        settings.SetEvenLoudness(c.even);
+        LoadRequest request;
+        ASSERT_EQ(PrepareLoad(&link.manager, settings, c.effectId, 2, &request), LoadMessage::None);
+        EXPECT_NEAR(request.effectGain, c.gain, 1e-9) << c.effectId << (c.even ? " even" : "");
+    }
+}
 
 TEST(PrepareLoadTest, CardEffectAndResource) {
     // The first built-in effect has a fixture WAVE resource (fixtures/wave), the others none.
