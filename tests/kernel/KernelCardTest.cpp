@@ -160,18 +160,25 @@ TEST_P(Kernel, HotPlugArrivalsAndRemovalsReachThePresenceHandler) {
     EXPECT_EQ(link.identity.kind, kDeviceKindQv7);
 }
 
+bool Udevadm(const QStringList& arguments) {
+    QProcess udevadm;
+    udevadm.start(QStringLiteral("udevadm"), arguments);
+    return udevadm.waitForFinished(kWaitMs) && udevadm.exitStatus() == QProcess::NormalExit &&
+           udevadm.exitCode() == 0;
+}
+
 // What happens when the package's rule is applied to a card the program could not open before:
 // udev's change event of the node is taken as an arrival.
 TEST_P(Kernel, RulesAppliedAgainToAnUnconnectedCardConnectIt) {
     KernelCard card(Transport());
     ASSERT_TRUE(card.Start());
+    // The card's arrival is over before the program follows udev: it is there, not connected.
+    ASSERT_TRUE(Udevadm({QStringLiteral("settle")}));
     Link link;
-    ASSERT_FALSE(link.Connected());
-    QProcess trigger;
-    trigger.start(QStringLiteral("udevadm"), {QStringLiteral("trigger"), QStringLiteral("--action=change"),
-                                             QStringLiteral("--subsystem-match=hidraw")});
-    ASSERT_TRUE(trigger.waitForFinished(kWaitMs));
-    EXPECT_EQ(trigger.exitCode(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(link.Connected()) << "an arrival came after all";
+    ASSERT_TRUE(Udevadm({QStringLiteral("trigger"), QStringLiteral("--action=change"),
+                         QStringLiteral("--subsystem-match=hidraw")}));
     ASSERT_TRUE(WaitFor([&] { return link.Connected(); })) << "the change event did not connect";
     EXPECT_EQ(link.builder.CurrentPath(), NodesOf(0x319D, 0x0033).at(0).path);
 }
