@@ -39,6 +39,7 @@ protected:
     virtual void Run() = 0;
 
     bool Aborted() const { return abort_; }
+    const std::atomic<bool>& AbortFlag() const { return abort_; }
     // Wraps the raw samples into the WAV file (WavPath) and deletes the raw file. False (logged,
     // nothing left behind) when the file cannot be made or the samples overflow a WAV file.
     bool BuildWavFile(const WaveFormat& format);

@@ -4,10 +4,13 @@
 #include "loading/MadSample.h"
 #include "common/RegularFile.h"
 #include "loading/Mp3Input.h"
+#include "loading/Mp3Segments.h"
 #include "loading/ThreadPriority.h"
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 namespace qv7 {
 namespace {
@@ -38,7 +41,11 @@ void CLibmadDecoder::Run() {
     if (!source.Open(sourcePath_)) {
         VQ_LOG("cannot read %s: %s", qUtf8Printable(sourcePath_), qUtf8Printable(source.Error()));
     }
-    CMadInput input(source, Mp3AudioRange(source));
+    const ByteRange range = Mp3AudioRange(source);
+    if (DecodeInSegments(source, range)) {
+        return;
+    }
+    CMadInput input(source, range);
     input_ = &input;
 
     mad_decoder_init(&decoder_, this, &CLibmadDecoder::OnInput, nullptr, &CLibmadDecoder::OnFilter,
@@ -64,6 +71,39 @@ void CLibmadDecoder::Run() {
         return;
     }
     Finish(1, truncated_ ? 1 : 0);
+}
+
+bool CLibmadDecoder::DecodeInSegments(IByteSource& source, const ByteRange& range) {
+    // The user waits for the decoder alone: the other cores share the frames out.
+    const int threads = static_cast<int>(std::min(4u, std::thread::hardware_concurrency()));
+    std::optional<Mp3Pcm> pcm =
+        DecodeMp3InSegments(source, range, timeLimit_, gain_, threads, AbortFlag());
+    if (Aborted()) {
+        return true;
+    }
+    if (!pcm) {
+        return false;
+    }
+    if (pcm->samples == 0) {
+        VQ_LOG("no MP3 frame decoded from %s", qUtf8Printable(sourcePath_));
+        Finish(0, 0);
+        return true;
+    }
+    if (!WriteAll(rawFd_, pcm->bytes.data(), pcm->bytes.size())) {
+        VQ_LOG("cannot write the raw sample file %s: %s", qUtf8Printable(rawPath_),
+               std::strerror(errno));
+        Finish(0, 0);
+        return true;
+    }
+    totalSamples_ = pcm->samples;
+    truncated_ = pcm->truncated;
+    outputFormat_ = pcm->format;
+    if (!BuildWavFile(outputFormat_)) {
+        Finish(0, 0);
+        return true;
+    }
+    Finish(1, truncated_ ? 1 : 0);
+    return true;
 }
 
 mad_flow CLibmadDecoder::OnInput(void* data, mad_stream* stream) {

@@ -3,8 +3,10 @@
 // Start hands the source to a worker thread below normal priority, which reads it a chunk at a
 // time (never mapped, never more than a chunk in memory), decodes it with libmad, scales it by
 // the gain, stops after the frame that reaches the time limit (so a long file costs no more than
-// a short one) and writes a WAV file ("VqW..." in the program's temporary folder). The contract
-// of Start, Cleanup and the finish event is IEffectDecoder's.
+// a short one) and writes a WAV file ("VqW..." in the program's temporary folder). A file of
+// enough frames is decoded on up to four threads at once (Mp3Segments.h), to the same samples;
+// the split holds the samples up to the limit in memory before they go to the raw file. The
+// contract of Start, Cleanup and the finish event is IEffectDecoder's.
 #pragma once
 
 #include "loading/DecoderWorker.h"
@@ -18,6 +20,8 @@
 namespace qv7 {
 
 class CMadInput;
+class IByteSource;
+struct ByteRange;
 
 class CLibmadDecoder : public CDecoderWorker {
 public:
@@ -29,6 +33,9 @@ public:
 private:
     void Reset() override;
     void Run() override;
+    // The frames shared out among threads (Mp3Segments.h), with the result of one run; false,
+    // with nothing done, when the file does not suit a split.
+    bool DecodeInSegments(IByteSource& source, const ByteRange& range);
 
     static mad_flow OnInput(void* data, mad_stream* stream);
     static mad_flow OnFilter(void* data, const mad_stream* stream, mad_frame* frame);
