@@ -10,6 +10,15 @@
 
 #include "toolkit/Button.h"
 
+#include <QRect>
+
+#include <vector>
+
+// Of `places`, the one an arrow `key` (Qt::Key_Left, ...) leads to from `places[from]`: the
+// nearest whose middle lies that way, a place straight in line counting more than one off to the
+// side. -1 when there is none that way.
+int PlaceInDirection(const std::vector<QRect>& places, int from, int key);
+
 class CQv2Button : public qv7::SImageButton {
     Q_OBJECT
 
@@ -28,4 +37,8 @@ protected:
     // then the image button's own painting with the playing picture between background and text.
     // Without a skin nothing is painted, not even the caption.
     void OnPaint(QPainter& p) override;
+    // The arrows move the focus to the nearest effect button that way on the same page.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A button that takes the focus scrolls into view.
+    void focusInEvent(QFocusEvent* event) override;
 };

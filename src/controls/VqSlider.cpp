@@ -127,8 +127,10 @@ void VqSlider::wheelEvent(QWheelEvent* event) {
 }
 
 void VqSlider::keyPressEvent(QKeyEvent* event) {
+    // A click or the wheel gives the slider the focus without showing it: its keys are taken
+    // only once the focus shows (reached with Tab), so that no key changes an unseen volume.
     const std::optional<int> value = qv7::SliderKeyValue(event->key(), {m_min, m_max, m_value});
-    if (!value) {
+    if (!value || !FocusVisible()) {
         SSliderBar::keyPressEvent(event);
         return;
     }

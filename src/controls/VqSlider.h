@@ -1,8 +1,8 @@
 // The program's slider (layout tag "vqslider", base "sliderbar"): the main window's volume.
 //
 // Compared with the toolkit slider it draws rail, filled part and thumb all in the state of the
-// thumb (normal, hover, pushed, disabled), takes the keyboard and the mouse wheel, and, with
-// "showPercent", shows its value in the shared tip window beside the thumb while the thumb is
+// thumb (normal, hover, pushed, disabled), takes the keyboard (only while it shows the focus,
+// reached with Tab) and the mouse wheel, and, with "showPercent", shows its value in the shared tip window beside the thumb while the thumb is
 // hovered or dragged. Every change by the user raises the slider position event (17000): a click
 // on the rail, each drag step that changes the value, each handled key and each wheel notch
 // (even when the value is already at its end). A click on the thumb alone raises none, and

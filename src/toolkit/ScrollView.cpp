@@ -151,6 +151,26 @@ void SScrollView::PlaceChildren() {
     }
 }
 
+void SScrollView::EnsureVisible(QWidget* descendant) {
+    if (!descendant || !isAncestorOf(descendant)) {
+        return;
+    }
+    const QRect visible = VisibleRect();
+    const QRect r(descendant->mapTo(this, QPoint(0, 0)), descendant->size());
+    QPoint origin = m_origin;
+    if (r.top() < visible.top()) {
+        origin.ry() -= visible.top() - r.top();
+    } else if (r.bottom() > visible.bottom()) {
+        origin.ry() += qMin(r.bottom() - visible.bottom(), r.top() - visible.top());
+    }
+    if (r.left() < visible.left()) {
+        origin.rx() -= visible.left() - r.left();
+    } else if (r.right() > visible.right()) {
+        origin.rx() += qMin(r.right() - visible.right(), r.left() - visible.left());
+    }
+    SetViewOrigin(origin);
+}
+
 void SScrollView::SetViewOrigin(const QPoint& origin) {
     const QRect visible = VisibleRect();
     const QPoint clamped(qBound(0, origin.x(), qMax(0, m_view.width() - visible.width())),

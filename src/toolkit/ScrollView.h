@@ -25,6 +25,8 @@ public:
     void SetViewOrigin(const QPoint& origin);
     // The visible part of the client area (less the scroll bars).
     QRect VisibleRect() const;
+    // Scrolls as little as needed for `descendant` to show whole (as far as it fits).
+    void EnsureVisible(QWidget* descendant);
     int ScrollSpeed() const { return m_speed; }
 
     void UpdateChildrenPosition() override;

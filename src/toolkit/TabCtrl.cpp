@@ -8,6 +8,7 @@
 #include "toolkit/Values.h"
 #include "toolkit/XmlDoc.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -283,17 +284,66 @@ void STabCtrl::DrawContent(QPainter& p) {
     }
 }
 
+void STabCtrl::SelectByUser(int index) {
+    if (index < 0 || index >= GetItemCount() || index == m_curSel) {
+        return;
+    }
+    const int old = m_curSel;
+    SetCurSel(index);
+    EventTabSelChanged evt(this, old, index);
+    FireEvent(evt);
+}
+
 void STabCtrl::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const int hit = HitTestHeader(event->position().toPoint());
-        if (hit >= 0 && hit != m_curSel) {
-            const int old = m_curSel;
-            SetCurSel(hit);
-            EventTabSelChanged evt(this, old, hit);
-            FireEvent(evt);
-        }
+        SelectByUser(HitTestHeader(event->position().toPoint()));
     }
     SWindow::mousePressEvent(event);
+}
+
+void STabCtrl::keyPressEvent(QKeyEvent* event) {
+    const int count = GetItemCount();
+    int target = -1;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            target = m_curSel - 1;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            target = m_curSel + 1;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = count - 1;
+            break;
+        default:
+            SWindow::keyPressEvent(event);
+            return;
+    }
+    SelectByUser(qBound(0, target, count - 1));
+    update();
+    event->accept();
+}
+
+void STabCtrl::DrawFocus(QPainter& p) {
+    const QRect header = HeaderRect(m_curSel);
+    if (header.isEmpty()) {
+        return;
+    }
+    if (m_focusSkin) {
+        m_focusSkin->Draw(p, header, 0);
+        return;
+    }
+    if (m_drawFocusRect) {
+        QPen pen(TextColor());
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(header.adjusted(1, 1, -2, -2));
+    }
 }
 
 void STabCtrl::mouseMoveEvent(QMouseEvent* event) {

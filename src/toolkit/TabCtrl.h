@@ -53,12 +53,19 @@ public:
 protected:
     bool OnAttribute(const QString& name, const QString& value, bool loading) override;
     void DrawContent(QPainter& p) override;
+    // The focus shows around the selected header, not around the pages.
+    void DrawFocus(QPainter& p) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // While focused: Left/Up and Right/Down go to the page before and after, Home and End to
+    // the first and the last, as a click on the header does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QList<STabPage*> Pages() const;
+    // As a click on header `index`: the page and its event.
+    void SelectByUser(int index);
     void ShowOnly(int index);
 
     bool m_leftTabs = false;

@@ -765,7 +765,7 @@ void SWindow::paintEvent(QPaintEvent*) {
 void SWindow::OnPaint(QPainter& p) {
     DrawBackground(p);
     DrawContent(p);
-    if (hasFocus()) {
+    if (FocusVisible()) {
         DrawFocus(p);
     }
 }
@@ -879,13 +879,27 @@ void SWindow::contextMenuEvent(QContextMenuEvent* event) {
         event->ignore();
         return;
     }
-    // Only the control under the cursor raises the event; containers do not raise it again.
-    EventCtxMenu evt(this, mapTo(window(), event->pos()));
+    // Only the control under the cursor raises the event; containers do not raise it again. The
+    // menu key opens it below the focused control.
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Keyboard ? QPoint(0, height()) : event->pos();
+    EventCtxMenu evt(this, mapTo(window(), at));
     FireEvent(evt);
     event->accept();
 }
 
 void SWindow::focusInEvent(QFocusEvent* event) {
+    switch (event->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::PopupFocusReason:
+            m_focusVisible = false;
+            break;
+        case Qt::ActiveWindowFocusReason:
+            break;  // the window came back: the focus shows as it did
+        default:
+            m_focusVisible = true;
+            break;
+    }
     update();
     QWidget::focusInEvent(event);
 }

@@ -131,6 +131,12 @@ public:
     bool IsOutOfView() const { return m_outOfView; }
     void SetOutOfView(bool outOfView);
 
+    // Whether the control has the focus and shows it. The focus shows once it was moved by the
+    // keyboard (Tab, the arrows, a shortcut, the program), not when a click or the window's
+    // first activation gave it; so the keys a control takes while focused go where the eye
+    // sees them.
+    bool FocusVisible() const { return hasFocus() && m_focusVisible; }
+
     // ---- text
     // `raw` is the text as written; it is shown translated through TrContext().
     virtual void SetWindowText(const QString& raw);
@@ -219,7 +225,7 @@ protected:
     // Called with the old and new state bits; raises kEvtStateChanged.
     virtual void OnStateChanged(unsigned oldState, unsigned newState);
 
-    // Painting: OnPaint runs DrawBackground, DrawContent, then DrawFocus when focused.
+    // Painting: OnPaint runs DrawBackground, DrawContent, then DrawFocus when the focus shows.
     virtual void OnPaint(QPainter& p);
     virtual void DrawBackground(QPainter& p);
     virtual void DrawContent(QPainter& p);
@@ -241,6 +247,7 @@ protected:
     bool m_msgTransparent = false;
     bool m_focusable = false;
     bool m_drawFocusRect = true;
+    bool m_focusVisible = false;
     std::shared_ptr<SSkinObj> m_focusSkin;
 
     void paintEvent(QPaintEvent* event) override;

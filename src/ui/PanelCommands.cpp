@@ -17,6 +17,7 @@
 #include "library/playback/PlaybackMessages.h"
 #include "library/playback/WaveResources.h"
 #include "loading/CardImage.h"
+#include "toolkit/Button.h"
 #include "toolkit/HostWnd.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Progress.h"
@@ -88,8 +89,12 @@ bool CUIEventHandler::PreTranslateMessage(SMsg* msg) {
     if (!m_context || !msg) {
         return false;
     }
+    // A button that visibly has the keyboard's focus takes Space itself: it plays that effect.
+    QWidget* window = m_mainWindow ? m_mainWindow->Widget() : nullptr;
+    const auto* focused = qobject_cast<SButton*>(window ? window->focusWidget() : nullptr);
     if (msg->message == wm::kKeyDown && msg->wParam == static_cast<quintptr>(vk::kSpace) &&
-        m_hotkeys->HotKeysEnabled() && (msg->hwnd.isNull() || msg->hwnd == m_mainWindow)) {
+        m_hotkeys->HotKeysEnabled() && (msg->hwnd.isNull() || msg->hwnd == m_mainWindow) &&
+        !(focused && focused->FocusVisible())) {
         StopPlaying();
         return true;
     }

@@ -164,6 +164,30 @@ private slots:
         QCOMPARE(events.Count(qv7::kEvtCmd), 4);
     }
 
+    // The arrows lead to the nearest button that way on a board of two columns.
+    void ArrowsLeadToTheNearestButtonThatWay_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("right in the row") << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("down the column") << 0 << int(Qt::Key_Down) << 2;
+        QTest::newRow("left from the second column") << 3 << int(Qt::Key_Left) << 2;
+        QTest::newRow("up from the last row") << 4 << int(Qt::Key_Up) << 2;
+        QTest::newRow("nothing right of the last column") << 1 << int(Qt::Key_Right) << -1;
+        QTest::newRow("nothing above the first row") << 1 << int(Qt::Key_Up) << -1;
+        QTest::newRow("down to a row with one button") << 3 << int(Qt::Key_Down) << 4;
+        QTest::newRow("not an arrow") << 0 << int(Qt::Key_Tab) << -1;
+    }
+    void ArrowsLeadToTheNearestButtonThatWay() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        // 0 1 / 2 3 / 4: 170 x 47 buttons, 20 apart, as the English board places them.
+        const std::vector<QRect> places = {{0, 0, 170, 47},  {190, 0, 170, 47}, {0, 47, 170, 47},
+                                           {190, 47, 170, 47}, {0, 94, 170, 47}};
+        QCOMPARE(PlaceInDirection(places, from, key), to);
+    }
+
     void SizeComesFromOneSkinState() {
         auto* sized = qobject_cast<CQv2Button*>(
             m_root->CreateChildren(QStringLiteral(R"(<qv2button pos="0,20" skin="stripes"/>)")));

@@ -262,7 +262,8 @@ private slots:
         QFETCH(int, expected);
         QFETCH(int, events);
         m_slider->SetValue(start);
-        m_slider->setFocus();
+        m_slider->clearFocus();
+        m_slider->setFocus(Qt::TabFocusReason);
         qv7::test::EventLog log(m_slider);
         QTest::keyClick(m_slider, static_cast<Qt::Key>(key));
         QCOMPARE(m_slider->GetValue(), expected);
@@ -270,6 +271,23 @@ private slots:
         if (events) {
             QCOMPARE(log.LastPos(), expected);
         }
+    }
+
+    // A click or the wheel gives the focus without showing it; the keys wait until it shows.
+    void KeysOnlyWhileTheFocusShows() {
+        m_slider->SetValue(50);
+        qv7::test::EventLog log(m_slider);
+        m_slider->clearFocus();
+        m_slider->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(m_slider, Qt::Key_Up);
+        QCOMPARE(m_slider->GetValue(), 50);
+        QCOMPARE(log.Count(qv7::kEvtSliderPos), 0);
+        m_slider->clearFocus();
+        m_slider->setFocus(Qt::TabFocusReason);
+        QVERIFY(m_slider->FocusVisible());
+        QTest::keyClick(m_slider, Qt::Key_Up);
+        QCOMPARE(m_slider->GetValue(), 51);
+        QCOMPARE(log.Count(qv7::kEvtSliderPos), 1);
     }
 
     void SettingTheValueFromCodeRaisesNothing() {
@@ -314,7 +332,9 @@ private slots:
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->Text(), QStringLiteral("60"));
 
-        // A key while the tip is shown updates it.
+        // A key while the tip is shown updates it (the focus reached with Tab: the keys work).
+        m_slider->clearFocus();
+        m_slider->setFocus(Qt::TabFocusReason);
         QTest::keyClick(m_slider, Qt::Key_Up);
         QCOMPARE(tip->Text(), QStringLiteral("61"));
 

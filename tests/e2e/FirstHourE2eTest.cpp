@@ -43,6 +43,19 @@ int Difference(const QImage& a, const QImage& b) {
     return worst;
 }
 
+// The ring of the keyboard's focus is light blue, unlike anything else on the board.
+bool AnyFocusRingIn(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qBlue(p) > qRed(p) + 50 && qBlue(p) > 150) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool AnyReddishIn(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         if (AnyReddish(image, y, 0, image.width() - 1)) {
@@ -192,11 +205,18 @@ TEST_F(FirstHourE2eTest, NoStaleFrameAfterAMenuAMessageBoxOrALoad) {
             EXPECT_TRUE(WaitFor([&] { return OtherWindows().isEmpty(); }, 120000));
         }
         ASSERT_TRUE(NoOtherWindow());
-        const QImage after = SettledArea(kFirstCellArea);
+        // A stale frame stays for good; anything passing (a closing window) is waited out.
+        QImage after;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                after = SettledArea(kFirstCellArea);
+                return Difference(after, rest) <= 8;
+            },
+            5000))
+            << "the button does not show its resting picture";
         Screenshot(
             QStringLiteral("e2e-first-hour-after-%1").arg(QString(c.what).replace(u' ', u'-')));
         EXPECT_FALSE(AnyReddishIn(after)) << "a red frame stayed";
-        EXPECT_LE(Difference(after, rest), 8) << "the button does not show its resting picture";
         Plug();
     }
 }
@@ -325,6 +345,41 @@ TEST_F(FirstHourE2eTest, TheFileDialogOpensInTheMusicFolderThenInTheLastOne) {
     } else {
         qputenv("XDG_CONFIG_HOME", oldConfig);
     }
+}
+
+// With the keyboard alone: Tab reaches the first effect, Enter plays it (its mark shows), the
+// arrows go to the next one, Space plays that, and the menu key opens its menu.
+TEST_F(FirstHourE2eTest, TheBoardWithTheKeyboardAlone) {
+    Start();
+    PointerAway();
+    Shell(QStringLiteral("xdotool windowactivate --sync %1 windowfocus --sync %1").arg(window_));
+    bool reached = false;
+    for (int i = 0; i < 12 && !reached; ++i) {
+        Shell(QStringLiteral("xdotool key Tab"));
+        reached = WaitFor([&] { return AnyFocusRingIn(Area(kFirstCellArea)); }, 400);
+    }
+    ASSERT_TRUE(reached) << "Tab never reached the first effect";
+    Screenshot(QStringLiteral("e2e-first-hour-keyboard-focus"));
+    EXPECT_FALSE(AnyReddishIn(Area(kFirstCellArea)));
+    Shell(QStringLiteral("xdotool key Return"));
+    EXPECT_TRUE(WaitFor([&] { return AnyReddishIn(Area(kFirstCellArea)); }))
+        << "Enter did not play the focused effect";
+
+    Shell(QStringLiteral("xdotool key Right"));
+    EXPECT_TRUE(WaitFor([&] { return AnyFocusRingIn(Area(kSecondCellArea)); }))
+        << "Right did not move the focus";
+    Shell(QStringLiteral("xdotool key space"));
+    EXPECT_TRUE(WaitFor([&] {
+        return AnyReddishIn(Area(kSecondCellArea)) && !AnyReddishIn(Area(kFirstCellArea));
+    })) << "Space did not play the focused effect";
+
+    Shell(QStringLiteral("xdotool key Menu"));
+    const QString menu = WaitForWindow([](QSize s) { return s.width() > 50 && s.height() > 50; });
+    EXPECT_FALSE(menu.isEmpty()) << "the menu key opened no menu";
+    QThread::msleep(300);
+    Screenshot(QStringLiteral("e2e-first-hour-keyboard-menu"));
+    Shell(QStringLiteral("xdotool key Escape"));
+    EXPECT_TRUE(NoOtherWindow());
 }
 
 }  // namespace

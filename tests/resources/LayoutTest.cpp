@@ -129,7 +129,12 @@ TEST(LayoutTest, ControlsHaveThePositionsSkinsAndTextsTheWindowsAreBuiltOn) {
         {main, "chk_enable_hotkey", "text", "Hotkey"},
         {main, "chk_enable_hotkey", "skin", "image_btn_chkswitch_png"},
         {main, "chk_enable_hotkey", "focusSkin", "image_dropbtn_png"},
-        {main, "chk_enable_hotkey", "colorText", "#990000"},
+        // Readable on the dark bar (contrast above 4.5:1), where the darker red was not.
+        {main, "chk_enable_hotkey", "colorText", "#ff5d69"},
+        // The keyboard's focus shows on every control that takes it.
+        {main, "btn_mood_stop", "focusSkin", "image_focus_ring_png"},
+        {main, "slider_mood_volume", "focusSkin", "image_focus_ring_png"},
+        {main, "moodwndtab", "focusSkin", "image_focus_ring_png"},
         {"XML_INPUTDLG", "txt_input", "pos", "12,14,312,42"},
         {"XML_INPUTDLG", "txt_input", "skin", "image_edit_bk_png"},
         {"XML_INPUTDLG", "txt_input", "inset", "10,5,10,5"},
@@ -143,9 +148,11 @@ TEST(LayoutTest, ControlsHaveThePositionsSkinsAndTextsTheWindowsAreBuiltOn) {
         {"XML_MSGBOX", "host", "title", "mesagebox"},
         {"XML_MSGBOX", "host", "frameSize", "40,40,10,60"},
         {"XML_MSGBOX", "host", "minSize", "320,132"},
-        {"XML_MSGBOX", "msgtext", "maxWidth", "320"},
+        // The program's mark beside the text, which is centred in what is left of the width.
+        {"XML_MSGBOX", "msgtext", "maxWidth", "262"},
+        {"XML_MSGBOX", "msgtext", "align", "center"},
         {"XML_MSGBOX", "btnSwitch", "tabHeight", "0"},
-        {"XML_MSGBOX", "msgicon", "visible", "0"},
+        {"XML_MSGBOX", "msgicon", "src", "ICON:ICON_LOGO"},
         {"XML_TOOLTIP", "host", "name", "tip"},
         {"XML_TOOLTIP", "txt_tip", "maxWidth", "300"},
         {"XML_SENDDATA", "mood_effect", "pos", "35,70"},

@@ -12,7 +12,11 @@
 namespace qv7::test {
 namespace {
 
-const char* const kSkinNames[] = {"image_btn_menu0_png",
+// The 52 skins of the program's first table, the ring that shows the keyboard's focus and the
+// card's connected mark.
+const char* const kSkinNames[] = {"image_focus_ring_png",
+                                  "image_card_state_png",
+                                  "image_btn_menu0_png",
                                   "image_btn_common_png",
                                   "image_btn_stop_png",
                                   "image_btn_close0_png",
@@ -115,7 +119,7 @@ QImage LoadImage(const std::string& name) {
     return QImage(ResourcePath("img", name, "png"));
 }
 
-TEST(SkinTableTest, NamesAllFiftyTwoSkinsOnce) {
+TEST(SkinTableTest, NamesAllFiftyFourSkinsOnce) {
     const auto doc = LoadDocument(ResourcePath("values", "skin"));
     ASSERT_TRUE(doc);
     std::multiset<std::string> names;
@@ -126,7 +130,7 @@ TEST(SkinTableTest, NamesAllFiftyTwoSkinsOnce) {
     }
     const std::multiset<std::string> expected(std::begin(kSkinNames), std::end(kSkinNames));
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(names.size(), 52u);
+    EXPECT_EQ(names.size(), 54u);
 }
 
 TEST(SkinTableTest, WindowSkinsHaveTheirKindImageSizeStatesAndEdges) {
@@ -157,7 +161,7 @@ TEST(SkinTableTest, WindowSkinsHaveTheirKindImageSizeStatesAndEdges) {
 }
 
 // Every skin's image (and a scroll bar's horizontal image) is there and cuts into whole cells;
-// the image folder holds exactly the 52 images the table names.
+// the image folder holds exactly the 54 images the table names.
 TEST(SkinTableTest, EveryNamedImageExistsAndCutsIntoItsStates) {
     std::set<std::string> named;
     for (const auto& [name, skin] : SkinTable()) {
@@ -182,7 +186,7 @@ TEST(SkinTableTest, EveryNamedImageExistsAndCutsIntoItsStates) {
             EXPECT_EQ(LoadImage(ImageName(skin.attribute("src").value())).height() % 2, 0);
         }
     }
-    EXPECT_EQ(named.size(), 52u);
+    EXPECT_EQ(named.size(), 54u);
     std::set<std::string> files;
     for (const QString& file : ResourceFiles("img")) {
         files.insert(QFileInfo(file).completeBaseName().toStdString());

@@ -198,6 +198,8 @@ TEST_F(DialogsTest, EffectVolumeDialogTriesAndGivesTheSlidersVolume) {
             ASSERT_TRUE(slider);
             EXPECT_EQ(slider->GetValue(), 150);
             ClickButton(dlg, "btn_try_effect");
+            // The slider's keys work while it shows the focus, as when reached with Tab.
+            slider->setFocus(Qt::TabFocusReason);
             QTest::keyClick(slider, Qt::Key_PageUp);  // a fifth of the range up: 190
             shown = dlg.FindChildByName(QStringLiteral("txt_effect_volume"))->GetWindowText();
             ClickButton(dlg, "btn_try_effect");
@@ -242,7 +244,8 @@ TEST_F(DialogsTest, EnterAcceptsAndEscapeCancels) {
             dlg = std::make_unique<SDlgInput>(QString::fromUtf8(c.initial), 21);
         }
         const int result = RunModal(*dlg, [&] {
-            QWidget* focus = QApplication::focusWidget();
+            // The dialog's own focus, whether or not the desktop has activated it yet.
+            QWidget* focus = dlg->Widget()->focusWidget();
             ASSERT_TRUE(focus) << "nothing has the focus";
             QTest::keyClick(focus, c.key);
         });
@@ -264,7 +267,7 @@ TEST_F(DialogsTest, NameDialogTabOrderAndTitleOfAnAdd) {
     RunModal(dlg, [&] {
         title = dlg.FindChildByName(QStringLiteral("txt_title"))->GetWindowText();
         for (int i = 0; i < 3; ++i) {
-            QWidget* focus = QApplication::focusWidget();
+            QWidget* focus = dlg.Widget()->focusWidget();
             ASSERT_TRUE(focus);
             for (QWidget* w = focus; w; w = w->parentWidget()) {
                 if (auto* s = qobject_cast<SWindow*>(w); s && !s->GetName().isEmpty()) {

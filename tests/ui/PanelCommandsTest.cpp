@@ -9,6 +9,7 @@
 #include "toolkit/Progress.h"
 #include "toolkit/Window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -436,6 +437,18 @@ TEST_F(PanelCommandsTest, MessageFilter) {
     };
     EXPECT_TRUE(send(wm::kKeyDown, 0x20)) << "space stops while hotkeys are on";
     EXPECT_FALSE(send(wm::kKeyUp, 0x20));
+    // An effect button with the keyboard's focus takes space itself: it plays.
+    m_host->ShowWindow(sw::kShowNormal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_host->Widget()));
+    EXPECT_TRUE(Control(3600)->focusPolicy() & Qt::TabFocus) << "effect buttons take the focus";
+    Control(3600)->clearFocus();
+    Control(3600)->setFocus(Qt::TabFocusReason);
+    if (m_host->Widget()->focusWidget() == Control(3600)) {
+        EXPECT_FALSE(send(wm::kKeyDown, 0x20)) << "space reaches the focused button";
+    } else {
+        ADD_FAILURE() << "the effect button did not take the focus";
+    }
+    Control(3600)->clearFocus();
     EXPECT_FALSE(send(wm::kKeyDown, 'A'));
     EXPECT_TRUE(send(wm::kHotKey, 3605));
     EXPECT_TRUE(Playing(3605));

@@ -26,15 +26,22 @@ inline const Color kPillEdge = Rgb(0xffffff, 0.10);
 inline const Color kPillHover = Rgb(0xffffff, 0.10);  // effect button under the pointer
 inline const Color kPillHoverEdge = Rgb(0xffffff, 0.42);
 inline const Color kPillBlack = Rgb(0x000000, 0.94);  // effect button pressed
+inline const Color kFocusRing = Rgb(0x8fc2ff, 0.95);  // where the keyboard's focus is
+inline const Color kConnected = Rgb(0x3ccf7a);        // the card is connected
 
-inline const Color kDialogBody = Rgb(0xffffff);
-inline const Color kButtonTop = Rgb(0xffffff);  // dialog buttons, white to blue
-inline const Color kButtonBottom = Rgb(0xe3ecf7);
-inline const Color kButtonEdge = Rgb(0x9fb7d6);
-inline const Color kButtonHot = Rgb(0x4f86cc);
-inline const Color kEditEdge = Rgb(0xb4c3d6);
+// Dialogs, message boxes, menus and tips wear the board's dark look.
+inline const Color kDialogBody = Rgb(0x1b1e23);
+inline const Color kButtonTop = Rgb(0x3a3f47);  // dialog buttons, graphite
+inline const Color kButtonBottom = Rgb(0x2c3037);
+inline const Color kButtonEdge = Rgb(0xffffff, 0.16);
+inline const Color kButtonHot = kAccent;
+inline const Color kLightSliderHot = Rgb(0x4f86cc);  // the sliders for light backgrounds
+inline const Color kEditFill = Rgb(0x111317);
+inline const Color kEditEdge = Rgb(0x4a5260);
 
-inline const Color kMenuFill = Rgb(0xfbfbfc);
-inline const Color kMenuEdge = Rgb(0xc2c6cd);
+inline const Color kMenuFill = Rgb(0x23262c);
+inline const Color kMenuEdge = Rgb(0x3f444d);
+inline const Color kTipFill = Rgb(0x2b2f36);
+inline const Color kTipEdge = Rgb(0x5d6573);
 
 }  // namespace qv7::imagegen::palette

@@ -74,7 +74,7 @@ void PaintProBackgroundPlain(Canvas& c, const Cell& cell) {
 }
 
 // Dialog background: a dark title band of 30 rows whose last row is a red line (the nine-patch
-// keeps the top 31 rows; the dialogs' bodies start at row 30), then the white body.
+// keeps the top 31 rows; the dialogs' bodies start at row 30), then the dark body.
 void PaintDialogBackground(Canvas& c, const Cell& cell) {
     c.Fill(RoundedRect(0, 0, cell.w, cell.h, 0), Solid(kDialogBody));
     c.Fill(RoundedRect(0, 0, cell.w, 29, 0), VerticalGradient(0, kCaptionTop, 29, kCaptionBottom));
@@ -368,10 +368,10 @@ void PaintLightSliderTrough(Canvas& c, const Cell& cell) {
     PaintTrough(c, cell, kLightTrough, 2);
 }
 void PaintLightSliderBar(Canvas& c, const Cell& cell) {
-    PaintBar(c, cell, Rgb(0x6a9ddc), kButtonHot, 1.5);
+    PaintBar(c, cell, Rgb(0x6a9ddc), kLightSliderHot, 1.5);
 }
 void PaintLightSliderThumb(Canvas& c, const Cell& cell) {
-    PaintThumb(c, cell, kButtonHot, Rgb(0x58708f, 0.7));
+    PaintThumb(c, cell, kLightSliderHot, Rgb(0x58708f, 0.7));
 }
 void PaintThinTrough(Canvas& c, const Cell& cell) {
     PaintTrough(c, cell, kDarkTrough, 2);
@@ -386,7 +386,7 @@ void PaintLightTrough(Canvas& c, const Cell& cell) {
     PaintTrough(c, cell, kLightTrough, 2);
 }
 void PaintBlueBar(Canvas& c, const Cell& cell) {
-    PaintBar(c, cell, Rgb(0x6a9ddc), kButtonHot, 1.5);
+    PaintBar(c, cell, Rgb(0x6a9ddc), kLightSliderHot, 1.5);
 }
 
 // ---- switches and focus ----------------------------------------------------------------------
@@ -421,12 +421,34 @@ void PaintSwitch(Canvas& c, const Cell& cell) {
 void PaintFocusGlow(Canvas& c, const Cell& cell) {
     const Distance area = RoundedRect(cell.x + 1, 1, cell.w - 2, cell.h - 2, 5);
     c.FillSoft(area, Solid(Rgb(0xffffff)), 1.0, 1.5, 0.05 + 0.03 * cell.state);
+    // The glow alone is too faint to find: a ring says where the keys go.
+    c.Fill(Border(RoundedRect(cell.x + 0.5, 0.5, cell.w - 1, cell.h - 1, 5), 1.2),
+           Solid(kFocusRing));
+}
+
+// Whether the card is connected (12 x 12 cells): 0 and 1 an empty grey ring (not connected),
+// 2 a green dot (connected). It sits beside the card's accent in the caption.
+void PaintCardState(Canvas& c, const Cell& cell) {
+    const double cx = cell.x + cell.w / 2, cy = cell.h / 2;
+    if (cell.state == 2) {
+        c.Fill(Circle(cx, cy, 4.5), Solid(kConnected));
+        c.Fill(Border(Circle(cx, cy, 5.5), 1.0), Solid(Rgb(0xffffff, 0.25)));
+    } else {
+        c.Fill(Border(Circle(cx, cy, 4.5), 1.4), Solid(kIconGrey));
+    }
+}
+
+// The keyboard's focus (24 x 24, edges 6): a light ring, rounded like the pills, that reads on
+// the dark board and over every state of a control.
+void PaintFocusRing(Canvas& c, const Cell& cell) {
+    c.Fill(Border(RoundedRect(cell.x + 0.5, 0.5, cell.w - 1, cell.h - 1, 6), 1.6),
+           Solid(kFocusRing));
 }
 
 // ---- dialogs ---------------------------------------------------------------------------------
 
-// Dialog buttons (58 x 34 cells): white to light blue. 0..3 normal, hover, pushed, disabled;
-// 4..7 the same for the default button, with a stronger frame.
+// Dialog buttons (58 x 34 cells): graphite on the dark body. 0..3 normal, hover, pushed,
+// disabled; 4..7 the same for the default button, with a red frame.
 void PaintDialogButton(Canvas& c, const Cell& cell) {
     const int look = cell.state % 4;
     const bool emphasised = cell.state >= 4;
@@ -434,35 +456,35 @@ void PaintDialogButton(Canvas& c, const Cell& cell) {
     Color top = kButtonTop, bottom = kButtonBottom, edge = kButtonEdge;
     switch (look) {
         case 1:
-            top = Rgb(0xf5f9ff);
-            bottom = Rgb(0xd3e3f7);
-            edge = kButtonHot;
+            top = Rgb(0x454b54);
+            bottom = Rgb(0x353a42);
+            edge = kAccentLight;
             break;
         case 2:
-            top = Rgb(0xcfe0f5);
-            bottom = Rgb(0xe6eef9);
-            edge = Rgb(0x3c72b8);
+            top = Rgb(0x1c1f24);
+            bottom = Rgb(0x262a30);
+            edge = kAccentDark;
             break;
         case 3:
-            top = bottom = Rgb(0xf3f4f6);
-            edge = Rgb(0xd3d7dc);
+            top = bottom = Rgb(0x272a30);
+            edge = Rgb(0xffffff, 0.06);
             break;
         default:
             break;
     }
     c.Fill(shape, VerticalGradient(0, top, cell.h, bottom));
     c.Fill(Border(shape, emphasised && look != 3 ? 1.6 : 1.0),
-           Solid(emphasised ? kButtonHot : edge));
+           Solid(emphasised && look != 3 ? kButtonHot : edge));
     if (look != 2 && look != 3) {
-        c.Fill(Segment(cell.x + 4, 1.5, cell.x + cell.w - 4, 1.5, 1), Solid(Rgb(0xffffff, 0.9)));
+        c.Fill(Segment(cell.x + 4, 1.5, cell.x + cell.w - 4, 1.5, 1), Solid(Rgb(0xffffff, 0.08)));
     }
 }
 
 void PaintEditFrame(Canvas& c, const Cell& cell) {
     const Distance shape = RoundedRect(0.5, 0.5, cell.w - 1, cell.h - 1, 2);
-    c.Fill(shape, Solid(Rgb(0xffffff)));
+    c.Fill(shape, Solid(kEditFill));
     c.Fill(Border(shape), Solid(kEditEdge));
-    c.Fill(Segment(2, 1.5, cell.w - 2, 1.5, 1), Solid(Rgb(0xe6ebf2)));
+    c.Fill(Segment(2, 1.5, cell.w - 2, 1.5, 1), Solid(Rgb(0x000000, 0.35)));
 }
 
 // Tip bubble with its tail at the bottom left: the window's bottom-left corner is the point the
@@ -471,14 +493,14 @@ void PaintTipBubble(Canvas& c, const Cell& cell) {
     const Distance body = RoundedRect(0.5, 0.5, cell.w - 1, cell.h - 11, 5);
     const Distance tail = ConvexPolygon({{12, cell.h - 12}, {26, cell.h - 12}, {4, cell.h - 1}});
     const Distance bubble = Union(body, tail);
-    c.Fill(bubble, Solid(Rgb(0xfffdf4)));
-    c.Fill(Border(bubble), Solid(Rgb(0xa9a28a)));
+    c.Fill(bubble, Solid(kTipFill));
+    c.Fill(Border(bubble), Solid(kTipEdge));
 }
 
 void PaintTipPlate(Canvas& c, const Cell& cell) {
     const Distance plate = RoundedRect(0.5, 0.5, cell.w - 1, cell.h - 1, 4);
-    c.Fill(plate, Solid(Rgb(0xfffdf4)));
-    c.Fill(Border(plate), Solid(Rgb(0xa9a28a)));
+    c.Fill(plate, Solid(kTipFill));
+    c.Fill(Border(plate), Solid(kTipEdge));
 }
 
 // ---- menus -----------------------------------------------------------------------------------
@@ -502,7 +524,7 @@ void PaintMenuArrow(Canvas& c, const Cell& cell) {
     const double cx = cell.x + cell.w / 2, cy = cell.h / 2;
     const Distance chevron =
         Union(Segment(cx - 2, cy - 4, cx + 2, cy, 1.5), Segment(cx + 2, cy, cx - 2, cy + 4, 1.5));
-    c.Fill(chevron, Solid(cell.state == 1 ? Rgb(0xffffff) : Rgb(0x555a62)));
+    c.Fill(chevron, Solid(cell.state == 1 ? Rgb(0xffffff) : kIconGrey));
 }
 
 // ---- scroll bars -----------------------------------------------------------------------------
@@ -577,6 +599,8 @@ const std::vector<ImageSpec>& SkinImageSpecs() {
         {"image_progress3_thumb_png", 60, 15, 4, PaintRingThumb},
         {"image_btn_chkswitch_png", 192, 12, 8, PaintSwitch},
         {"image_dropbtn_png", 48, 16, 3, PaintFocusGlow},
+        {"image_focus_ring_png", 24, 24, 1, PaintFocusRing},
+        {"image_card_state_png", 36, 12, 3, PaintCardState},
         {"image_btn_check_white_blue_png", 464, 34, 8, PaintDialogButton},
         {"image_edit_bk_png", 258, 23, 1, PaintEditFrame},
         {"image_tip2_bg_png", 101, 44, 1, PaintTipBubble},
