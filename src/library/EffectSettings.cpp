@@ -133,7 +133,10 @@ void CAppConfig::WriteEffectSettings() {
         profile_.WriteInt(kOwnSection, kEvenLoudnessKey, 1);
     }
     QStringList entries;
-    for (const auto& [key, settings] : effectSettings_) {
+    for (const auto& entry : effectSettings_) {
+        // Named, not a structured binding: clang does not let a lambda capture those.
+        const QString& key = entry.first;
+        const EffectSettings& settings = entry.second;
         const bool known = IsBuiltInKey(key) ||
                            std::any_of(customList_.begin(), customList_.end(),
                                        [&](const EffectRecord& r) { return EffectPath(r) == key; });
