@@ -190,6 +190,9 @@ run_entry() {
 # it is purged and leaves neither the rule nor the programs.
 case_package() {
     [ -n "$LANE_DEB" ] && [ -f "$LANE_DEB" ] || fail "no package to install (lane.sh --deb FILE, or cpack in the build)"
+    # The host's files reach the guest with qemu's rights: dpkg's lock files are root's alone.
+    cat /var/lib/dpkg/lock >/dev/null 2>&1 ||
+        fail "the host's dpkg database cannot be read in the guest: run the lane as root for this case"
     echo "installing $(basename "$LANE_DEB")"
     # man-db's trigger would index every manual page of the host (a minute without KVM).
     rm -f /var/lib/man-db/auto-update
