@@ -106,6 +106,37 @@ TEST_F(PanelCommandsTest, SetHotKeyHeldByAnotherEffectShowsTipAndChangesNothing)
     EXPECT_EQ(m_desktop.calls[8], QStringLiteral("register 3600 0 97"));
 }
 
+TEST_F(PanelCommandsTest, TheStopButtonsHotKeyThroughItsMenuSharedWithNoEffect) {
+    Open();
+    m_ui.hotKeyAnswers.push_back(kCtrlF5);
+    Choose(kStopButtonId, kCmdSetHotKey);
+    ASSERT_FALSE(m_ui.menus.empty());
+    EXPECT_EQ(m_ui.menus.back(),
+              (std::vector<MenuItem>{{kCmdSetHotKey, QStringLiteral("设置热键")}}));
+    EXPECT_EQ(Reload()->StopHotKey(), kCtrlF5);
+    EXPECT_EQ(Reload()->hotkeyMap.count(kStopButtonId), 0u);
+    Choose(kStopButtonId, 0);
+    EXPECT_EQ(m_ui.menus.back(),
+              (std::vector<MenuItem>{{kCmdSetHotKey, QStringLiteral("修改热键")},
+                                     {kCmdDeleteHotKey, QStringLiteral("删除热键")}}));
+
+    // An effect cannot take the stop key, nor the stop button an effect's.
+    const QByteArray before = SettingsBytes();
+    m_ui.hotKeyAnswers.push_back(kCtrlF5);
+    Choose(3608, kCmdSetHotKey);
+    m_ui.hotKeyAnswers.push_back(kNum1);
+    Choose(kStopButtonId, kCmdSetHotKey);
+    ASSERT_EQ(m_ui.tips.size(), 2u);
+    EXPECT_EQ(m_ui.tips[0].text, QStringLiteral("热键已经被停止按钮占用，设置热键失败！"));
+    EXPECT_EQ(m_ui.tips[1].text, QStringLiteral("热键已经被其他特效占用，设置热键失败！"));
+    SWindow* stop = Control(kStopButtonId);
+    EXPECT_EQ(m_ui.tips[1].at, stop->mapToGlobal(QPoint(stop->width() / 2, 0)));
+    EXPECT_EQ(SettingsBytes(), before);
+
+    Choose(kStopButtonId, kCmdDeleteHotKey);
+    EXPECT_EQ(Reload()->StopHotKey(), 0u);
+}
+
 TEST_F(PanelCommandsTest, SetChangeAndCancelHotKeys) {
     Open();
     struct Case {
