@@ -2,8 +2,8 @@
 // page, the file dialog (Qt's own under Xvfb: the path typed into its file name field), the name
 // dialog's OK. Its button shows on the custom page, a restart reads it back, and loaded into keys B
 // and A of the virtual card the 20-second MP3 is cut to what each key holds (15 and 10 seconds),
-// with the capacity notice; renamed and deleted through its menu; a text file named .mp3 is
-// refused with a message when it is chosen.
+// with the capacity notice; renamed and deleted through its menu; a WAV and a FLAC file load as
+// qv7ctl prepares them; a text file named .mp3 is refused with a message when it is chosen.
 // Screenshots go to the build folder's artifacts/mainwnd (e2e-*).
 #include "mainwnd/Desktop.h"
 
@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace qv7::e2e {
@@ -226,7 +227,7 @@ TEST_F(CustomEffectE2eTest, RenamedAndDeletedThroughItsMenuAndKeptOverRestarts) 
     Click(window_, kCustomTab);
     EXPECT_EQ(FirstCell(), renamed) << "the new name was not kept";
 
-    // "Delete file" is the last item; the MP3 itself stays.
+    // "Delete file" is the fourth item; the MP3 itself stays.
     ChooseFromFirstMenu(4);
     EXPECT_TRUE(WaitFor([&] { return FirstCell() == empty; })) << "the button stayed";
     Stop();
@@ -235,6 +236,60 @@ TEST_F(CustomEffectE2eTest, RenamedAndDeletedThroughItsMenuAndKeptOverRestarts) 
     EXPECT_EQ(FirstCell(), empty) << "the deleted effect came back";
     Screenshot(QStringLiteral("e2e-custom-deleted"));
     EXPECT_TRUE(QFileInfo::exists(mp3));
+}
+
+// A WAV and a FLAC file typed into the file dialog load into a key exactly as "qv7ctl prepare"
+// makes them from the same settings and system volume.
+TEST_F(CustomEffectE2eTest, WavAndFlacLoadAsQv7ctlPreparesThem) {
+    const struct {
+        const char* name;
+        const char* sox;
+    } cases[] = {
+        {"tone.wav", "-r 22050 -c 2 -b 16"},
+        {"tone.flac", "-r 96000 -c 1 -b 24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = home_.path() + u'/' + QString::fromLatin1(c.name);
+        int status = -1;
+        Shell(QStringLiteral("sox -n %1 '%2' synth 3 sine 660 vol 0.5")
+                  .arg(QString::fromLatin1(c.sox), file),
+              &status);
+        ASSERT_EQ(status, 0) << "sox failed";
+        QImage empty;
+        ASSERT_FALSE(AddThroughThePlusButton(file, &empty).isNull());
+
+        // "Save to device", "Button C".
+        const QString stored = CardDir() + QStringLiteral("/key3.wav");
+        QFile::remove(stored);
+        Click(window_, kFirstCell, 3);
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().isEmpty(); })) << "no effect menu";
+        Shell(QStringLiteral("xdotool key --delay 150 Down Right Down Down Return"));
+        // 3 s of card audio.
+        ASSERT_TRUE(WaitFor(
+            [&] { return OtherWindows().isEmpty() && QFileInfo(stored).size() == 44 + 3 * 96000; },
+            60000))
+            << QFileInfo(stored).size() << " bytes in the key";
+
+        const QString out = home_.path() + QStringLiteral("/prepared.wav");
+        QProcess qv7ctl;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/share"));
+        qv7ctl.setProcessEnvironment(env);
+        qv7ctl.start(
+            QString::fromStdString(qv7test::BinaryDir()) + QStringLiteral("/bin/qv7ctl"),
+            {QStringLiteral("prepare"), QStringLiteral("C"), file, QStringLiteral("-o"), out});
+        ASSERT_TRUE(qv7ctl.waitForFinished(60000));
+        ASSERT_EQ(qv7ctl.exitCode(), 0) << qv7ctl.readAllStandardError().constData();
+        QFile a(stored), b(out);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(a.readAll() == b.readAll()) << "the key holds another image";
+
+        // "Delete File" is the fourth item.
+        ChooseFromFirstMenu(4);
+        EXPECT_TRUE(WaitFor([&] { return FirstCell() == empty; })) << "not deleted";
+    }
+    EXPECT_TRUE(program_->Running());
 }
 
 TEST_F(CustomEffectE2eTest, TextFileNamedMp3IsRefusedWhenAddedWithAMessage) {
@@ -254,8 +309,7 @@ TEST_F(CustomEffectE2eTest, TextFileNamedMp3IsRefusedWhenAddedWithAMessage) {
     Shell(QStringLiteral("xdotool key Return"));
     // The message instead of the name dialog.
     const QString box = WaitForWindow(
-        [](QSize s) { return s.width() > 200 && s.width() <= 400 && s != kNameDialogSize; },
-        60000);
+        [](QSize s) { return s.width() > 200 && s.width() <= 400 && s != kNameDialogSize; }, 60000);
     ASSERT_FALSE(box.isEmpty()) << "no message";
     QThread::msleep(300);
     Screenshot(QStringLiteral("e2e-custom-not-audio"));
