@@ -1,6 +1,6 @@
 // The program on Wayland (headless Weston) with KDE Plasma 5.27's real GlobalShortcuts portal:
 // xdg-desktop-portal, xdg-desktop-portal-kde and kglobalaccel5, which grabs the keys on the
-// virtual X display where xdotool presses them.
+// virtual X display where xdotool presses them. Fixed pauses stand for a hand's timing only.
 #include "wayland/WaylandDesktop.h"
 
 #include <QElapsedTimer>
@@ -103,6 +103,14 @@ TEST_F(KdePortalE2eTest, FunctionKeyFiresKeypadIsNotBoundTopRowStaysFreeHeldKeyP
     EXPECT_TRUE(WaitFor([&] { return board.Starts() > starts; }));
     EXPECT_FALSE(WaitFor([&] { return board.Starts() > starts + 1; }, 1000))
         << board.Starts() - starts << " starts for one held key";
+
+    // Taps a third of a second apart each play, also those whose release the desktop does not
+    // report (Plasma 5.27 drops one now and then).
+    const int tapsBefore = board.Starts();
+    Shell(QStringLiteral("for i in 1 2 3 4 5 6 7 8; do xdotool key --delay 0 ctrl+shift+F9; "
+                         "sleep 0.33; done"));
+    EXPECT_TRUE(WaitFor([&] { return board.Starts() == tapsBefore + 8; }))
+        << board.Starts() - tapsBefore << " of 8 taps played";
     EXPECT_EQ(program->Stop(), 0);
 }
 

@@ -39,13 +39,11 @@ protected:
         }
         return found;
     }
-    static bool StandIn(const QString& method, const QStringList& args) {
+    static bool StandIn(const QString& method, const QVariantList& args) {
         QDBusMessage m = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/qv7/test/StandIn"),
             QStringLiteral("org.qv7.test.StandIn"), method);
-        for (const QString& a : args) {
-            m << a;
-        }
+        m.setArguments(args);
         const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, 5000);
         return !r.arguments().isEmpty() && r.arguments().first().toBool();
     }
@@ -113,16 +111,27 @@ TEST_F(StandInPortalE2eTest, ShortcutsPlayOnTheCardAndFollowTheSwitchAndTheUser)
     ASSERT_TRUE(StandIn(QStringLiteral("Activate"), {QStringLiteral("effect-3600")}));
     EXPECT_TRUE(WaitFor([&] { return board.Playing() == 3600; })) << "the press played nothing";
     EXPECT_TRUE(WaitFor([&] { return sink.Sounded(); })) << "nothing reached the card's sink";
-    board.Stop();
-    ASSERT_TRUE(WaitFor([&] { return board.Playing() == -1; }));
-    const int starts = board.Starts();
-    ASSERT_TRUE(StandIn(QStringLiteral("Activate"), {QStringLiteral("effect-3600")}));  // repeat
-    EXPECT_FALSE(WaitFor([&] { return board.Playing() != -1; }, 1000)) << "a held key replayed";
-    ASSERT_TRUE(StandIn(QStringLiteral("Release"), {QStringLiteral("effect-3600")}));
+    const auto stop = [&] {
+        board.Stop();
+        ASSERT_TRUE(WaitFor([&] { return board.Playing() == -1; }));
+    };
+    stop();
+    // A second press whose release the desktop did not report plays again. A hand presses again
+    // no sooner than a few tenths of a second later; sooner, it would be the desktop's repeat.
+    QThread::msleep(300);
+    int starts = board.Starts();
     ASSERT_TRUE(StandIn(QStringLiteral("Activate"), {QStringLiteral("effect-3600")}));
-    EXPECT_TRUE(WaitFor([&] { return board.Playing() == 3600; })) << "the next press played nothing";
+    EXPECT_TRUE(WaitFor([&] { return board.Playing() == 3600; })) << "the second press played nothing";
     EXPECT_EQ(board.Starts(), starts + 1);
-    StandIn(QStringLiteral("Release"), {QStringLiteral("effect-3600")});
+    ASSERT_TRUE(StandIn(QStringLiteral("Release"), {QStringLiteral("effect-3600")}));
+    stop();
+    // A key held down, repeated by the desktop, plays once.
+    starts = board.Starts();
+    ASSERT_TRUE(StandIn(QStringLiteral("Hold"), {QStringLiteral("effect-3600"), QVariant::fromValue(10u)}));
+    EXPECT_TRUE(WaitFor([&] { return !CallsOf(QStringLiteral("Released")).isEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return board.Starts() > starts; }));
+    EXPECT_FALSE(WaitFor([&] { return board.Starts() > starts + 1; }, 500))
+        << board.Starts() - starts << " starts for one held key";
 
     // The user gives the shortcut another key in the desktop's settings: the label follows.
     ASSERT_TRUE(StandIn(QStringLiteral("Rebind"), {QStringLiteral("effect-3600"), QStringLiteral("LOGO+F2")}));

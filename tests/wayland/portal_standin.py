@@ -12,6 +12,8 @@ documented rules in "violations" (a test expects none). A test drives it through
 /org/qv7/test/StandIn, interface org.qv7.test.StandIn:
   Activate(s shortcut_id)   Activated for the owner's open session, as a press of the key
   Release(s shortcut_id)    Deactivated
+  Hold(s shortcut_id, u repeats)   a key held down: Activated, after a 300 ms repeat delay
+                            `repeats` more 40 ms apart (the desktop's auto-repeat), Deactivated
   Rebind(s shortcut_id, s trigger)   the user gives the shortcut another key: ShortcutsChanged
 """
 import argparse
@@ -273,6 +275,32 @@ class Control(dbus.service.Object):
             self.portal.Deactivated(dbus.ObjectPath(s.path), shortcut_id,
                                     dbus.UInt64(int(time.monotonic() * 1000)), {})
         return s is not None
+
+    @dbus.service.method("org.qv7.test.StandIn", in_signature="su", out_signature="b")
+    def Hold(self, shortcut_id, repeats):
+        s = self.holder(shortcut_id)
+        log("Hold", shortcut=shortcut_id, repeats=int(repeats))
+        if not s:
+            return False
+        path = dbus.ObjectPath(s.path)
+
+        def stamp():
+            return dbus.UInt64(int(time.monotonic() * 1000))
+
+        self.portal.Activated(path, shortcut_id, stamp(), {})
+        left = [int(repeats)]
+
+        def repeat():
+            if left[0] == 0:
+                self.portal.Deactivated(path, shortcut_id, stamp(), {})
+                log("Released", shortcut=shortcut_id)
+                return False
+            left[0] -= 1
+            self.portal.Activated(path, shortcut_id, stamp(), {})
+            return True
+
+        GLib.timeout_add(300, lambda: (GLib.timeout_add(40, repeat), False)[1])
+        return True
 
     @dbus.service.method("org.qv7.test.StandIn", in_signature="ss", out_signature="b")
     def Rebind(self, shortcut_id, trigger):

@@ -41,9 +41,9 @@ constexpr const char* kKdeComponentInterface = "org.kde.kglobalaccel.Component";
 constexpr int kVersionTimeoutMs = 5000;
 constexpr int kCloseTimeoutMs = 1000;
 constexpr int kKdeTimeoutMs = 2000;
-// The desktop repeats Activated while a key is held (every 40 ms after the repeat delay). A
-// longer silence means the release was missed, so the next Activated is a new press.
-constexpr qint64 kRepeatGapMs = 1000;
+// The desktop repeats Activated while a key is held, every 25 to 50 ms after the repeat delay: an
+// Activated that soon after the last one is a repeat.
+constexpr qint64 kRepeatIntervalMs = 150;
 
 const QString kShortcutIdPrefix = QStringLiteral("effect-");
 
@@ -184,7 +184,7 @@ bool CPortalGlobalHotKeys::RegisterHotKey(int id, unsigned modifiers, unsigned v
 
 bool CPortalGlobalHotKeys::UnregisterHotKey(int id) {
     refused_.erase(id);
-    held_.erase(id);
+    keys_.erase(id);
     if (wanted_.erase(id) == 0) {
         return false;
     }
@@ -242,7 +242,7 @@ void CPortalGlobalHotKeys::Sync() {
     ++generation_;
     CloseSession();
     bound_.clear();
-    held_.clear();
+    keys_.clear();
     failure_.clear();
     sessionList_ = desired;
     if (desired.empty()) {
@@ -548,23 +548,54 @@ void CPortalGlobalHotKeys::OnActivated(const QDBusMessage& message) {
     if (!wanted_.count(id)) {
         return;
     }
-    QElapsedTimer& last = lastActivation_[id];
-    const bool repeat = held_.count(id) && last.isValid() && last.elapsed() < kRepeatGapMs;
-    last.start();
-    if (repeat) {
-        return;  // the key is still down
+    KeyState& key = keys_[id];
+    const qint64 gap = key.last.isValid() ? key.last.elapsed() : -1;
+    key.last.start();
+    if (key.pending) {
+        key.pending = 0;  // repeats follow: the key is held
+        return;
     }
-    held_.insert(id);
-    if (handler_) {
-        handler_(id);
+    if (!key.held) {
+        key.held = true;
+        Fire(id);
+        return;
     }
+    if (gap >= 0 && gap < kRepeatIntervalMs) {
+        return;
+    }
+    // Still down after a pause: the first repeat after the repeat delay, or a new press whose
+    // release the desktop did not report. More repeats soon tell the first; none, the second.
+    key.pending = ++key.serial;
+    QTimer::singleShot(kRepeatIntervalMs, this, [this, id, serial = key.serial] {
+        const auto it = keys_.find(id);
+        if (it != keys_.end() && it->second.pending == serial) {
+            it->second.pending = 0;
+            Fire(id);
+        }
+    });
 }
 
 void CPortalGlobalHotKeys::OnDeactivated(const QDBusMessage& message) {
     if (!MineSession(message) || message.arguments().size() < 2) {
         return;
     }
-    held_.erase(EffectIdOfPortalShortcut(message.arguments().at(1).toString()));
+    const int id = EffectIdOfPortalShortcut(message.arguments().at(1).toString());
+    const auto it = keys_.find(id);
+    if (it == keys_.end()) {
+        return;
+    }
+    const bool tapped = it->second.pending != 0;
+    it->second.pending = 0;
+    it->second.held = false;
+    if (tapped) {
+        Fire(id);  // released before any repeat: it was a press of its own
+    }
+}
+
+void CPortalGlobalHotKeys::Fire(int id) {
+    if (handler_) {
+        handler_(id);
+    }
 }
 
 void CPortalGlobalHotKeys::OnShortcutsChanged(const QDBusMessage& message) {

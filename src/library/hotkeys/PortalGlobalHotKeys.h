@@ -28,7 +28,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 
 namespace qv7 {
 
@@ -133,8 +132,16 @@ private:
         std::function<void(uint, const QVariantMap&)> then;
     };
     std::map<QString, Pending> pending_;
-    std::set<int> held_;
-    std::map<int, QElapsedTimer> lastActivation_;
+    // A key between its Activated and its Deactivated. The desktop repeats Activated while a
+    // key is held, and KDE Plasma 5.27 now and then sends no Deactivated for a short tap.
+    struct KeyState {
+        bool held = false;
+        QElapsedTimer last;     // since the last Activated
+        unsigned pending = 0;   // non-zero: an Activated waits to be told a press or a repeat
+        unsigned serial = 0;
+    };
+    std::map<int, KeyState> keys_;
+    void Fire(int id);
     PressHandler handler_;
     ChangeHandler changed_;
     std::function<QString(int)> describe_;
