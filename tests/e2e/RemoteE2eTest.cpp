@@ -3,7 +3,9 @@
 // mark their button; stop stops them; the list is the board's; the volume and the Hotkey switch
 // follow and are saved; a load into a key reaches the virtual card and is told by a signal; bad
 // words, a load while one runs and a call while a dialog is open are refused and change nothing.
+#include "library/AppConfig.h"
 #include "library/EffectCatalog.h"
+#include "library/EffectRecord.h"
 #include "mainwnd/Desktop.h"
 #include "playback/MonitorRecorder.h"
 #include "qv7ctl/Qv7ctlRun.h"
@@ -277,6 +279,41 @@ TEST_F(RemoteE2eTest, LoadIntoKeyReachesTheCardAndIsTold) {
     EXPECT_EQ(*finished, (QVariantList{QStringLiteral("B"), true, QString()}));
     EXPECT_GT(QFileInfo(CardDir() + QStringLiteral("/key2.wav")).size(), 44);
     EXPECT_FALSE(QFileInfo::exists(CardDir() + QStringLiteral("/key3.wav")));
+}
+
+// Two custom effects of one name, in the settings before the start.
+class RemoteCustomE2eTest : public RemoteE2eTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        CAppConfig settings;
+        const QString data = home_.path() + QStringLiteral("/share/BriveloQv7");
+        QDir().mkpath(data);
+        settings.LoadSettings(data, nullptr);
+        for (const char* file : {"/one.mp3", "/two.mp3"}) {
+            const QString path = home_.path() + QLatin1String(file);
+            QFile(path).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(settings.AddCustomEffect(
+                MakeEffectRecord(kEffectCustom, QStringLiteral("Twin"), path)));
+        }
+        RemoteE2eTest::SetUp();
+    }
+};
+
+TEST_F(RemoteCustomE2eTest, CustomEffectsAreListedAndAnAmbiguousNameIsRefused) {
+    const test::ToolRun list = Qv7ctl({QStringLiteral("list"), QStringLiteral("--json")});
+    const QJsonArray rows = QJsonDocument::fromJson(list.out).array();
+    ASSERT_EQ(rows.size(), kBuiltinEffectCount + 2) << list.out.constData();
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject effect = rows[kBuiltinEffectCount + i].toObject();
+        EXPECT_EQ(effect[QStringLiteral("id")].toInt(), kCustomFirstId + i);
+        EXPECT_EQ(effect[QStringLiteral("tab")].toString(), QStringLiteral("Custom"));
+        EXPECT_EQ(effect[QStringLiteral("name")].toString(), QStringLiteral("Twin"));
+    }
+    const test::ToolRun play = Qv7ctl({QStringLiteral("play"), QStringLiteral("Twin")});
+    EXPECT_EQ(play.exitCode, 1);
+    EXPECT_TRUE(play.err.contains("(ids 6000, 6001)")) << play.err.constData();
+    EXPECT_FALSE(signals_->Next(QStringLiteral("PlaybackStarted"), 500).has_value());
 }
 
 class RemoteWithoutCardE2eTest : public RemoteE2eTest {
