@@ -30,6 +30,14 @@ function(qv7_target_defaults target)
   target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/src/=)
 endfunction()
 
+if(QV7_FUZZ)
+  # Everything the fuzz targets run is built with coverage and the sanitizers, the libraries under
+  # test above all: instrumenting the fuzz executables alone leaves the fuzzer blind to the code it
+  # is meant to explore. Only the fuzz executables link libFuzzer's main (qv7_fuzz).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(QV7_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -84,6 +92,8 @@ endfunction()
 # the test "NAME" runs it for a bounded time on its corpus; otherwise the test replays every file
 # of the corpus once, so that the corpus stays a regression suite in every build.
 add_custom_target(fuzzers)
+# "NAME CORPUS-FOLDER" per fuzz target, for scripts/fuzz.
+file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
 function(qv7_fuzz name)
   cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LINK" ${ARGN})
   if(NOT ARG_SECONDS)
@@ -95,6 +105,7 @@ function(qv7_fuzz name)
   qv7_target_defaults(${name})
   add_dependencies(fuzzers ${name})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name} ${corpus}\n")
   if(QV7_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -97,6 +97,7 @@ bool CDeviceManager::Connect(ICommunicateDevice* device, ICommProtocol* protocol
         return false;
     }
     m_stopReceiving.Reset();
+    ++m_connection;
     m_receiving = 1;
     {
         std::lock_guard lock(m_stateMutex);
@@ -124,6 +125,7 @@ void CDeviceManager::Disconnect() {
     }
     m_loopStopped.Reset();
     m_receiving = 0;
+    ++m_connection;
     m_stopReceiving.Set();
     if (device) {
         device->AbortRead();
@@ -251,15 +253,18 @@ bool CDeviceManager::SendNotReceive(DeviceReport& request) {
 void CDeviceManager::RecvThreadProc() {
     ICommunicateDevice* device = nullptr;
     ICommProtocol* protocol = nullptr;
+    uint64_t connection = 0;
     {
         std::lock_guard lock(m_stateMutex);
         device = m_device;
         protocol = m_protocol;
+        connection = m_connection;
     }
-    while (m_receiving == 1 && device && protocol) {
+    const auto current = [&] { return m_receiving == 1 && m_connection == connection; };
+    while (current() && device && protocol) {
         const uint8_t* report = nullptr;
         const bool ok = device->Read(&report, -1);
-        if (m_receiving == 0) {
+        if (!current()) {
             break;
         }
         if (!ok) {
@@ -285,7 +290,9 @@ void CDeviceManager::RecvThreadProc() {
             protocol->OnUnsolicitedReport(unsolicited);
         }
     }
-    m_loopStopped.Set();
+    if (m_connection == connection || m_receiving == 0) {
+        m_loopStopped.Set();
+    }
 }
 
 }  // namespace qv7

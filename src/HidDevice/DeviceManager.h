@@ -76,6 +76,9 @@ private:
     // Cuts the pause after a failed read short when the loop is asked to end.
     VqEvent m_stopReceiving{VqEvent::Mode::ManualReset, false};
     std::atomic<int> m_receiving{0};
+    // Counts connections: a receive cycle that outlived its connection (a Read that did not
+    // return) sees that it is no longer the current one and ends without touching anything.
+    std::atomic<uint64_t> m_connection{0};
     std::atomic<RequestFailure> m_lastFailure{RequestFailure::kNone};
 };
 

@@ -100,7 +100,12 @@ void CDevicePart::WatchPresence(CDevicePresence::SkinHook skinHook) {
     }
     std::unique_ptr<IPresenceMonitor> monitor = builder_->Bus().CreatePresenceMonitor();
     if (!monitor) {
-        VQ_LOG("plugging and unplugging the card are not followed");
+        // Else a card pulled out would stay "connected" until the next start.
+        VQ_LOG("no presence monitor: the cards are looked for every %d ms",
+               CPresencePoller::kIntervalMs);
+        poller_ = std::make_unique<CPresencePoller>(
+            builder_->Bus(), [this](const DeviceChange& change) { OnDeviceChange(change); });
+        poller_->Start();
         return;
     }
     notifier_ = std::make_unique<CPresenceNotifier>(
@@ -109,6 +114,7 @@ void CDevicePart::WatchPresence(CDevicePresence::SkinHook skinHook) {
 
 void CDevicePart::StopWatchingPresence() {
     notifier_.reset();
+    poller_.reset();
     skinHook_ = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "HidDevice/DevicePresence.h"
 #include "HidDevice/HidDeviceBuilder.h"
 #include "HidDevice/PresenceNotifier.h"
+#include "HidDevice/PresencePoller.h"
 #include "HidDevice/Protocol.h"
 #include "HidDevice/SupportedDevices.h"
 #include "app/AppParts.h"
@@ -50,10 +51,13 @@ public:
 
     // Follows arrivals and removals until StopWatchingPresence; `skinHook` (may be empty) is given
     // the card's kind whenever the main window's background should change. Without a presence
-    // monitor on this bus (logged) only the hook is kept. Calling it again replaces both.
+    // monitor on this bus (logged) the bus is asked every second instead. Calling it again
+    // replaces both.
     void WatchPresence(CDevicePresence::SkinHook skinHook);
     void StopWatchingPresence();
-    bool IsWatchingPresence() const { return notifier_ && notifier_->IsWatching(); }
+    bool IsWatchingPresence() const {
+        return (notifier_ && notifier_->IsWatching()) || poller_ != nullptr;
+    }
 
     // Reacts to one arrival or removal as a notification of the system would (tests, and the
     // presence monitor).
@@ -79,6 +83,8 @@ private:
     std::unique_ptr<CPresenceNotifier> notifier_;
     bool connectLater_ = false;
     bool connectPending_ = false;
+    // Without a presence monitor: the bus asked every second instead.
+    std::unique_ptr<CPresencePoller> poller_;
 };
 
 }  // namespace qv7

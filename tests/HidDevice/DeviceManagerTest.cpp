@@ -1,6 +1,7 @@
 // Request and reply exchanges through the device manager, against the virtual card.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -240,6 +241,83 @@ TEST(DeviceManager, ConnectRefusesMissingArgumentsAndUnopenableDevices) {
     CVirtualCard unplugged(dir.path());
     EXPECT_FALSE(manager.Connect(&unplugged, &protocol));
     EXPECT_FALSE(manager.IsConnected());
+}
+
+// A transport whose Read neither returns nor can be woken (a driver that hangs): the receive
+// cycle on it outlives its disconnect.
+class HangingCard final : public ICommunicateDevice {
+public:
+    bool IsOpen() override { return open_; }
+    bool OpenDevice() override { return open_ = true; }
+    void CloseDevice() override { open_ = false; }
+    bool Write(const uint8_t*, int) override { return true; }
+    bool Read(const uint8_t**, int) override {
+        reading.Set();
+        VqEvent never{VqEvent::Mode::ManualReset, false};
+        never.Wait(-1);
+        return false;
+    }
+    void AbortRead() override {}
+    int GetInputLength() override { return kReportLength; }
+    int GetOutputLength() override { return kReportLength; }
+
+    VqEvent reading{VqEvent::Mode::ManualReset, false};
+
+private:
+    std::atomic<bool> open_{false};
+};
+
+TEST(DeviceManager, TheReceiveThreadStartsAgainAfterACycleThatOutlivedItsDisconnect) {
+    // Both stay for the rest of the process: the hanging cycle holds on to them.
+    auto* hanging = new HangingCard;
+    auto* manager = new CDeviceManager;
+    CParameterController protocol;
+    LogCapture log;
+    ASSERT_TRUE(manager->Connect(hanging, &protocol));
+    ASSERT_TRUE(hanging->reading.Wait(10000));
+    manager->Disconnect();
+    EXPECT_EQ(log.Count("the receive loop did not stop within 3000 ms"), 1);
+
+    CVirtualCard card;
+    ASSERT_TRUE(manager->Connect(&card, &protocol));
+    EXPECT_EQ(log.Count("restarting the receive thread"), 1);
+    DeviceReport request = Request(CMD_REMOTE_SWITCH, 0xAA), reply;
+    EXPECT_TRUE(manager->SendAndReceive(request, reply, 3, 1000))
+        << "the new receive thread hands the reply over";
+    manager->Disconnect();
+}
+
+// The virtual card behind a transport whose first reads fail (a glitch of the driver).
+class FailingFirstReads final : public ICommunicateDevice {
+public:
+    explicit FailingFirstReads(ICommunicateDevice& card) : card_(card) {}
+    bool IsOpen() override { return card_.IsOpen(); }
+    bool OpenDevice() override { return card_.OpenDevice(); }
+    void CloseDevice() override { card_.CloseDevice(); }
+    bool Write(const uint8_t* data, int length) override { return card_.Write(data, length); }
+    bool Read(const uint8_t** out, int timeoutMs) override {
+        return ++reads_ > 2 && card_.Read(out, timeoutMs);
+    }
+    void AbortRead() override { card_.AbortRead(); }
+    int GetInputLength() override { return card_.GetInputLength(); }
+    int GetOutputLength() override { return card_.GetOutputLength(); }
+
+private:
+    ICommunicateDevice& card_;
+    std::atomic<int> reads_{0};
+};
+
+TEST(DeviceManager, AFailedReadDoesNotEndTheReceiveLoop) {
+    CVirtualCard card;
+    FailingFirstReads flaky(card);
+    CParameterController protocol;
+    CDeviceManager manager;
+    LogCapture log;
+    ASSERT_TRUE(manager.Connect(&flaky, &protocol));
+    DeviceReport request = Request(CMD_REMOTE_SWITCH, 0x55), reply;
+    EXPECT_TRUE(manager.SendAndReceive(request, reply, 3, 1000));
+    EXPECT_EQ(log.Count("RecvThreadProc() -- read return"), 2);
+    manager.Disconnect();
 }
 
 }  // namespace

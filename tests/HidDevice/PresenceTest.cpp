@@ -12,7 +12,9 @@
 
 #include "HidDevice/DevicePresence.h"
 #include "HidDevice/HidDeviceBuilder.h"
+#include "HidDevice/PresencePoller.h"
 #include "HidDevice/PresenceNotifier.h"
+#include "HidDevice/PresencePoller.h"
 #include "HidDevice/Protocol.h"
 #include "HidDevice/Transfer.h"
 #include "HidDevice/VirtualCard/VirtualCard.h"
@@ -227,6 +229,49 @@ TEST_F(Presence, RemovalDuringADownloadFailsItAndMovesToTheOtherCard) {
 bool Readable(int fd) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, 10000) == 1;
+}
+
+TEST_F(Presence, EveryPathFoundIsTriedAtStartUp) {
+    Plug(first);
+    Plug(second);
+    // The first card found refuses the connection (a report the program does not speak).
+    QFile faults(CVirtualCard::FaultsFile(first));
+    ASSERT_TRUE(faults.open(QIODevice::WriteOnly));
+    faults.write("output_length 64\n");
+    faults.close();
+    EXPECT_TRUE(presence->ConnectFirstPresent());
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(builder->CurrentPath(), second);
+}
+
+TEST_F(Presence, WithoutAMonitorTheBusIsAskedAndUnplugAndPlugAreFollowed) {
+    Plug(first);
+    ASSERT_TRUE(presence->ConnectFirstPresent());
+    std::vector<DeviceChange> seen;
+    CPresencePoller poller(builder->Bus(), [&](const DeviceChange& change) {
+        seen.push_back(change);
+        presence->OnDeviceChange(change);
+    });
+    poller.Poll();
+    EXPECT_TRUE(seen.empty()) << "what was there at the start is no change";
+
+    Unplug(first);
+    poller.Poll();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].event, DeviceChange::kRemoveComplete);
+    EXPECT_EQ(seen[0].name, first);
+    EXPECT_FALSE(Connected()) << "the card pulled out does not stay connected";
+
+    Plug(second);
+    poller.Poll();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].event, DeviceChange::kArrival);
+    EXPECT_TRUE(seen[1].hasIds);
+    EXPECT_EQ(seen[1].vendorId, 0x319D);
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(builder->CurrentPath(), second);
+    poller.Poll();
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(VirtualCardPresence, CreatingAndDeletingThePresentFileArePlugAndUnplug) {

@@ -3,6 +3,8 @@
 // what it says when it cannot do its work.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -296,6 +298,16 @@ TEST_F(AutostartTest, FailuresSayWhyAndLoseNothing) {
     result = Autostart({QStringLiteral("on")});
     EXPECT_EQ(result.code, 1);
     EXPECT_TRUE(result.err.contains(QStringLiteral("cannot write"))) << result.err.toStdString();
+    ASSERT_TRUE(QDir(Entry()).removeRecursively());
+
+    // The entry's place is taken by a FIFO: it is not renamed over.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Entry()).constData(), 0600), 0);
+    result = Autostart({QStringLiteral("on")});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("FIFO"))) << result.err.toStdString();
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(Entry()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    ASSERT_TRUE(QFile::remove(Entry()));
 
     for (const QStringList& args : {QStringList{QStringLiteral("maybe")},
                                     QStringList{QStringLiteral("on"), QStringLiteral("off")}}) {

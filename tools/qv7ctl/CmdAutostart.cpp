@@ -2,6 +2,8 @@
 // The state is the presence of the user's XDG autostart entry, nothing else: desktop sessions
 // read that file, so it is the one truth about autostart and needs no settings key of its own.
 #include <QDir>
+#include "common/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -131,6 +133,10 @@ int SwitchOn(const CommandContext& context, const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         return Fail(context, QStringLiteral("cannot create the folder %1").arg(folder));
+    }
+    // A save renames its new file over the old one: never over a FIFO, a device or a folder.
+    if (QString why; !qv7::IsReplaceableFile(path, &why)) {
+        return Fail(context, QStringLiteral("cannot write %1: %2").arg(path, why));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(EntryText(program)) < 0 || !file.commit()) {
