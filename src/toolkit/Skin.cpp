@@ -1,5 +1,6 @@
 #include "toolkit/Skin.h"
 
+#include "common/Log.h"
 #include "toolkit/ResourceCatalogue.h"
 #include "toolkit/Values.h"
 
@@ -64,12 +65,15 @@ bool SSkinImgList::Init(const SResCatalogue& res, QString* why) {
         *why = QStringLiteral("no src");
         return false;
     }
-    m_image = res.Image(m_src);
-    if (m_image.isNull()) {
+    m_path = res.PathOf(m_src, u"img");
+    m_size = m_path.isEmpty() ? QSize() : QImageReader(m_path).size();
+    if (!m_size.isValid() || m_size.isEmpty()) {
         *why = QStringLiteral("image %1 not found").arg(m_src);
         return false;
     }
-    const int length = m_vertical ? m_image.height() : m_image.width();
+    m_image = QImage();
+    m_decoded = false;
+    const int length = m_vertical ? m_size.height() : m_size.width();
     if (length < m_states) {
         *why = QStringLiteral("image %1 is smaller than its %2 states").arg(m_src).arg(m_states);
         return false;
@@ -81,17 +85,33 @@ void SSkinImgList::SetImage(const QImage& image, int states) {
     m_image = image.format() == QImage::Format_ARGB32_Premultiplied
                   ? image
                   : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_size = m_image.size();
+    m_decoded = true;
     m_states = qMax(1, states);
+}
+
+const QImage& SSkinImgList::Image() const {
+    if (!m_decoded) {
+        m_decoded = true;
+        QImage image(m_path);
+        if (image.isNull() || image.size() != m_size) {
+            VQ_LOG("skin image %s (%s) could not be decoded", qPrintable(m_src),
+                   qPrintable(m_path));
+        } else {
+            m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+    }
+    return m_image;
 }
 
 QRect SSkinImgList::StateRect(int state) const {
     const int s = qBound(0, state, m_states - 1);
     if (m_vertical) {
-        const int h = m_image.height() / m_states;
-        return QRect(0, s * h, m_image.width(), h);
+        const int h = m_size.height() / m_states;
+        return QRect(0, s * h, m_size.width(), h);
     }
-    const int w = m_image.width() / m_states;
-    return QRect(s * w, 0, w, m_image.height());
+    const int w = m_size.width() / m_states;
+    return QRect(s * w, 0, w, m_size.height());
 }
 
 QSize SSkinImgList::GetSkinSize() const {
@@ -99,12 +119,12 @@ QSize SSkinImgList::GetSkinSize() const {
 }
 
 void SSkinImgList::Draw(QPainter& p, const QRect& rc, int state, int alpha) const {
-    if (m_image.isNull() || rc.isEmpty()) {
+    if (rc.isEmpty() || Image().isNull()) {
         return;
     }
     const double old = p.opacity();
     p.setOpacity(old * OpacityFor(alpha));
-    p.drawImage(rc, m_image, StateRect(state));
+    p.drawImage(rc, Image(), StateRect(state));
     p.setOpacity(old);
 }
 
@@ -138,12 +158,12 @@ bool SSkinImgFrame::OnAttribute(const QString& name, const QString& value) {
 }
 
 void SSkinImgFrame::Draw(QPainter& p, const QRect& rc, int state, int alpha) const {
-    if (m_image.isNull() || rc.isEmpty()) {
+    if (rc.isEmpty() || Image().isNull()) {
         return;
     }
     const double old = p.opacity();
     p.setOpacity(old * OpacityFor(alpha));
-    DrawNinePatch(p, m_image, StateRect(state), m_margins, rc);
+    DrawNinePatch(p, Image(), StateRect(state), m_margins, rc);
     p.setOpacity(old);
 }
 
@@ -229,7 +249,7 @@ QRect SSkinScrollbar::PartRect(const QImage& image, Part part, int state) const 
 
 bool SSkinScrollbar::DrawPart(QPainter& p, const QRect& rc, Part part, int state, bool vertical,
                               int alpha) const {
-    const QImage& image = vertical ? m_image : m_hImage;
+    const QImage& image = vertical ? Image() : m_hImage;
     if (image.isNull()) {
         return false;
     }
@@ -246,7 +266,7 @@ void SSkinScrollbar::Draw(QPainter& p, const QRect& rc, int state, int alpha) co
 
 int SSkinScrollbar::BarSize(bool vertical) const {
     if (vertical) {
-        return m_image.isNull() ? 0 : m_image.width() / m_states;
+        return m_size.isEmpty() ? 0 : m_size.width() / m_states;
     }
     return m_hImage.isNull() ? 0 : m_hImage.height() / 2;
 }

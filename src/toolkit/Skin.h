@@ -69,16 +69,24 @@ public:
 
     // For skins made in code (and tests): the image and its state count.
     void SetImage(const QImage& image, int states);
-    const QImage& Image() const { return m_image; }
+    // The image, decoded when it is first asked for: most skins of the table (hidden states,
+    // other dialogs, the other card's background) are not drawn at start, so Init reads only
+    // their size.
+    const QImage& Image() const;
     bool IsVertical() const { return m_vertical; }
     // The source rectangle of one state (clamped).
     QRect StateRect(int state) const;
 
 protected:
     QString m_src;
-    QImage m_image;
+    QString m_path;  // what the image is decoded from on first use
+    QSize m_size;
     int m_states = 1;
     bool m_vertical = false;
+
+private:
+    mutable QImage m_image;
+    mutable bool m_decoded = true;
 };
 
 class SSkinImgFrame : public SSkinImgList {
