@@ -190,7 +190,8 @@ void CBoardService::Emit(const char* signal, const QVariantList& arguments) {
     connection_.send(message);
 }
 
-QDBusMessage CBoardService::Admit(const QDBusMessage& call, const char* what, bool change) const {
+std::optional<QDBusMessage> CBoardService::Admit(const QDBusMessage& call, const char* what,
+                                                 bool change) const {
     if (!board_.Ready()) {
         return Error(call, remote_error::kNotReady,
                      QStringLiteral("the main window is not there; try again"));
@@ -270,9 +271,8 @@ QDBusMessage CBoardService::Answer(const QDBusMessage& call, const QDBusConnecti
                                          .arg(member, Latin1(method->in), call.signature()));
     }
     if (member == u"List") {
-        if (QDBusMessage refused = Admit(call, "List", false);
-            refused.type() != QDBusMessage::InvalidMessage) {
-            return refused;
+        if (const auto refused = Admit(call, "List", false)) {
+            return *refused;
         }
         QList<RemoteEffect> rows;
         for (const BoardEffect& effect : board_.Effects()) {
@@ -285,17 +285,15 @@ QDBusMessage CBoardService::Answer(const QDBusMessage& call, const QDBusConnecti
     }
     if (member == u"Stop") {
         // A stop changes nothing a dialog works on, and is what a panic key is for.
-        if (QDBusMessage refused = Admit(call, "Stop", false);
-            refused.type() != QDBusMessage::InvalidMessage) {
-            return refused;
+        if (const auto refused = Admit(call, "Stop", false)) {
+            return *refused;
         }
         board_.Stop();
         return call.createReply();
     }
     if (member == u"Playing") {
-        if (QDBusMessage refused = Admit(call, "Playing", false);
-            refused.type() != QDBusMessage::InvalidMessage) {
-            return refused;
+        if (const auto refused = Admit(call, "Playing", false)) {
+            return *refused;
         }
         return call.createReply(board_.Playing());
     }
@@ -303,9 +301,8 @@ QDBusMessage CBoardService::Answer(const QDBusMessage& call, const QDBusConnecti
 }
 
 QDBusMessage CBoardService::Play(const QDBusMessage& call) {
-    if (QDBusMessage refused = Admit(call, "Play", true);
-        refused.type() != QDBusMessage::InvalidMessage) {
-        return refused;
+    if (const auto refused = Admit(call, "Play", true)) {
+        return *refused;
     }
     QDBusMessage refusal;
     const int id = EffectOf(call, call.arguments().value(0).toString(), &refusal);
@@ -326,9 +323,8 @@ QDBusMessage CBoardService::LoadIntoKey(const QDBusMessage& call) {
                       .arg(key.size())
                 : QStringLiteral("there is no key \"%1\" on the card: say A, B, C or D").arg(key));
     }
-    if (QDBusMessage refused = Admit(call, "LoadIntoKey", false);
-        refused.type() != QDBusMessage::InvalidMessage) {
-        return refused;
+    if (const auto refused = Admit(call, "LoadIntoKey", false)) {
+        return *refused;
     }
     QDBusMessage refusal;
     const int id = EffectOf(call, call.arguments().value(0).toString(), &refusal);
@@ -415,9 +411,8 @@ QDBusMessage CBoardService::SetProperty(const QDBusMessage& call, const QString&
         return Error(call, remote_error::kInvalidArgument,
                      QStringLiteral("the volume is 0 to 100, not %1").arg(value.toInt()));
     }
-    if (QDBusMessage refused = Admit(call, isVolume ? "Volume" : "HotKeysEnabled", true);
-        refused.type() != QDBusMessage::InvalidMessage) {
-        return refused;
+    if (const auto refused = Admit(call, isVolume ? "Volume" : "HotKeysEnabled", true)) {
+        return *refused;
     }
     if (isVolume) {
         board_.SetVolume(value.toInt());

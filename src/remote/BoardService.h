@@ -25,6 +25,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace qv7 {
 
 inline constexpr const char* kBoardServiceName = "com.brivelo.qv7";
@@ -80,8 +82,9 @@ private:
     QDBusMessage LoadIntoKey(const QDBusMessage& call);
     QDBusMessage SetProperty(const QDBusMessage& call, const QString& name, const QVariant& value);
     QVariant PropertyValue(const QString& name) const;
-    // Null when the call may go on; else the refusal (no board, a dialog open when `change`).
-    QDBusMessage Admit(const QDBusMessage& call, const char* what, bool change) const;
+    // Nothing when the call may go on; else the refusal (no board, a dialog open when `change`).
+    std::optional<QDBusMessage> Admit(const QDBusMessage& call, const char* what,
+                                      bool change) const;
     // The effect id a word names, or -1 with `refusal` set.
     int EffectOf(const QDBusMessage& call, const QString& word, QDBusMessage* refusal) const;
     void Emit(const char* signal, const QVariantList& arguments);
