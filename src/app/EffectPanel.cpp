@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "common/Log.h"
+#include "loading/MasterVolume.h"
 #include "loading/SendWindow.h"
 #include "toolkit/HostWnd.h"
 
@@ -15,6 +16,13 @@ void CEffectPanel::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKey
         // command checks both again as the dialog needs them, and shows what it refuses.
         LoadEffect(handler_.MenuEffectId(), key);
     });
+    handler_.SetSystemVolumeReader([] {
+        const MasterVolumeReading reading = ReadMasterVolume(1000);
+        if (!reading.ok) {
+            return -1;
+        }
+        return reading.muted ? 0 : reading.percent;
+    });
     handler_.InitPanel(mainWindow, context, hotkeys);
 }
 
@@ -27,6 +35,9 @@ LoadMessage CEffectPanel::LoadEffect(int effectId, int key) {
     const LoadMessage result = LoadIntoKey(context_->deviceManager, context_->settings, effectId,
                                            key, owner_ ? owner_->Widget() : nullptr);
     loadRunning_ = false;
+    if (result == LoadMessage::None) {
+        handler_.KeyLoaded(effectId, key);
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@ int MasterVolumePercent(double level);
 struct MasterVolumeReading {
     bool ok = false;
     int percent = 0;    // valid when ok
+    bool muted = false;  // valid when ok: the output is muted, whatever its volume
     std::string error;  // when not ok: the step that failed and why
 };
 

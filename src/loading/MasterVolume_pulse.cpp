@@ -13,6 +13,7 @@ struct Query {
     bool failed = false;
     std::string defaultSink;
     double level = 0.0;
+    bool muted = false;
 };
 
 void OnServerInfo(pa_context*, const pa_server_info* info, void* data) {
@@ -36,6 +37,7 @@ void OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* data) {
     }
     if (info) {
         query->level = static_cast<double>(pa_cvolume_avg(&info->volume)) / PA_VOLUME_NORM;
+        query->muted = info->mute != 0;
     }
 }
 
@@ -179,6 +181,7 @@ MasterVolumeReading ReadMasterVolume(int timeoutMs) {
     }
     reading.ok = true;
     reading.percent = MasterVolumePercent(sink.level);
+    reading.muted = sink.muted;
     return reading;
 }
 

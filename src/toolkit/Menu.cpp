@@ -422,6 +422,24 @@ bool SMenu::DeleteMenu(int position, unsigned flags) {
     return true;
 }
 
+bool SMenu::SetMenuItemText(int id, const QString& text) {
+    std::vector<QMenu*> menus{m_menu.get()};
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                menus.push_back(a->menu());
+            } else if (!a->isSeparator() && a->data().toInt() == id) {
+                a->setProperty(kRawText, text);
+                a->setText(ForAction(text));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool SMenu::EnableMenuItem(int id, bool enable) {
     QAction* a = ActionAt(id, mf::kByCommand);
     if (!a) {

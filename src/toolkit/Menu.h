@@ -80,6 +80,8 @@ public:
         return InsertMenu(-1, flags | mf::kByPosition, id, text);
     }
     bool DeleteMenu(int position, unsigned flags);
+    // The raw text of the item with command `id`, in a sub-menu too; false when there is none.
+    bool SetMenuItemText(int id, const QString& text);
     bool EnableMenuItem(int id, bool enable);
     bool CheckMenuItem(int id, bool check);
 

@@ -128,6 +128,10 @@ protected:
                     button->SetID(id);
                     const QString t = texts.value(QLatin1String(TextKey(id)));
                     button->SetWindowText(t.isEmpty() ? DefaultText(id) : t);
+                    // The first of the set is the default: Enter and Space answer with it.
+                    if (id == m_set.ids.front()) {
+                        button->setFocus(Qt::OtherFocusReason);
+                    }
                 }
             }
         } else {

@@ -291,6 +291,9 @@ bool CUIEventHandler::ShowEffectMenu(int id, const QPoint& clientPoint) {
         }
         SMenu menu;
         menu.LoadMenu(name);
+        for (int key = 1; key <= 4; ++key) {
+            menu.SetMenuItemText(kCmdLoadKeyA + key - 1, KeyContentText(key));
+        }
         if (record.kind != kEffectBuiltin) {
             menu.InsertMenu(menu.GetMenuItemCount(), mf::kByPosition | mf::kString,
                             kCmdRenameCustom, QStringLiteral("重命名"));
@@ -377,6 +380,10 @@ void CUIEventHandler::LoadIntoKey(int key) {
     }
     if (!m_runLoadDialog) {
         VQ_LOG("no load dialog is wired: effect %d not loaded into key %d", m_menuEffectId, key);
+        return;
+    }
+    if (!SilentLoadConfirmed()) {
+        VQ_LOG("effect %d not loaded into key %d: the volume is 0", m_menuEffectId, key);
         return;
     }
     m_runLoadDialog(key, record);

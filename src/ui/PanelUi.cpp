@@ -27,6 +27,10 @@ void CPanelUi::ShowMessage(SHostWnd* owner, const QString& text, const QString& 
     SMessageBox(owner, text, caption, mb::kOk);
 }
 
+bool CPanelUi::AskYesNo(SHostWnd* owner, const QString& text, const QString& caption) {
+    return SMessageBox(owner, text, caption, mb::kYesNo) == kIdYes;
+}
+
 bool CPanelUi::InputText(const QString& title, const QString& initial, int maxLength,
                          QString* text) {
     SDlgInput dlg(initial, maxLength, title);

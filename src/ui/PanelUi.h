@@ -23,6 +23,8 @@ public:
 
     // A message box with one OK button ("提示" or "错误" as caption), above `owner` (may be null).
     virtual void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) = 0;
+    // A message box with Yes and No: true for Yes.
+    virtual bool AskYesNo(SHostWnd* owner, const QString& text, const QString& caption) = 0;
     // SDlgInput with `title` (kRenameTitle, kAddCustomTitle): true with the accepted text after
     // OK, false when cancelled.
     virtual bool InputText(const QString& title, const QString& initial, int maxLength,
@@ -50,6 +52,7 @@ public:
 class CPanelUi : public IPanelUi {
 public:
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
+    bool AskYesNo(SHostWnd* owner, const QString& text, const QString& caption) override;
     bool InputText(const QString& title, const QString& initial, int maxLength,
                    QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code,

@@ -123,6 +123,7 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
             mainWindow->FindChildByName2<SProgress>(QStringLiteral("slider_mood_volume"))) {
         slider->SetValue(Config().Volume());
     }
+    UpdateCardMark();
 }
 
 void CUIEventHandler::Shutdown() {

@@ -27,6 +27,7 @@
 #include "ui/PanelUi.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 
@@ -168,6 +169,23 @@ public:
 
     // Wiring: the load dialog of the loading subsystem, and (tests) another user interface.
     void SetLoadDialog(LoadDialogRunner runner) { m_runLoadDialog = std::move(runner); }
+    // The system's output volume in percent for the question before a silent load: 0 when it is
+    // muted, -1 when it cannot be read (then nothing is asked for its sake).
+    void SetSystemVolumeReader(std::function<int()> reader) { m_systemVolume = std::move(reader); }
+
+    // ---- feedback
+    // A load of effect `effectId` into key 1..4 ended well: the key's new content is kept in the
+    // settings (the program's own section), shown in the effect menu, and said in the caption's
+    // notice line for a few seconds.
+    void KeyLoaded(int effectId, int key);
+    // "Button A — Cheering applause, 12:04" (translated); the bare key name when nothing is known.
+    QString KeyContentText(int key) const;
+    // Shows `text` in the caption's notice line for `ms`; an empty text clears it.
+    void ShowNotice(const QString& text, int ms = kNoticeMs);
+    QString NoticeText() const;
+    // The connected mark beside the card's name follows the card (checked when connected).
+    void UpdateCardMark();
+    static constexpr int kNoticeMs = 5000;
     // Not owned; null goes back to the program's own.
     void SetUi(IPanelUi* ui) { m_ui = ui ? ui : m_ownUi.get(); }
 
@@ -199,6 +217,9 @@ private:
     void ShowLanguageMenu();
     void ShowHotKeyTip(int id, const QString& text);
     void ShowMessage(const QString& text, const QString& caption);
+    // Before a load at volume 0 (the slider, or the system's output muted or at 0): true when
+    // the user still wants it.
+    bool SilentLoadConfirmed();
     void NoteStopped();
     void NoteSettingsChanged();
     int CurrentTab() const;
@@ -231,6 +252,12 @@ private:
     std::function<void()> m_settingsListener;
     // The effect whose sound was started last, until it stops; -1 for none.
     int m_soundingId = -1;
+    std::function<int()> m_systemVolume;
+    QPointer<SWindow> m_notice;
+    QPointer<SWindow> m_cardMark;
+    int m_cardMarkState = -1;  // -1 not yet shown, 0 not connected, 1 connected
+    std::unique_ptr<QTimer> m_noticeTimer;
+    std::unique_ptr<QTimer> m_cardTimer;
 };
 
 }  // namespace qv7

@@ -382,6 +382,42 @@ TEST_F(FirstHourE2eTest, TheBoardWithTheKeyboardAlone) {
     EXPECT_TRUE(NoOtherWindow());
 }
 
+// With the system's output muted a load asks first: No loads nothing, Yes loads; the load that
+// ended well says so in the caption for a few seconds, and the menu then tells what the key holds.
+TEST_F(FirstHourE2eTest, AZeroVolumeLoadAsksFirstAndAGoodLoadIsTold) {
+    const QRect notice(180, 12, 200, 30);  // the caption right of the card's name
+    ASSERT_EQ(Shell(QStringLiteral("pactl set-sink-mute @DEFAULT_SINK@ 1; echo $?")),
+              QStringLiteral("0"));
+    Start();
+    PointerAway();
+    const QImage quiet = SettledArea(notice);
+    const QString key1 = CardDir() + QStringLiteral("/key1.wav");
+    for (const QString& answer : {QStringLiteral("Escape"), QStringLiteral("Return")}) {
+        SCOPED_TRACE(answer.toStdString());
+        OpenMenuOfFirstEffect();
+        Shell(QStringLiteral("xdotool key --delay 150 Down Right Return"));
+        const QString question = WaitForMessageBox();
+        ASSERT_FALSE(question.isEmpty()) << "no question before a silent load";
+        QThread::msleep(300);
+        Screenshot(QStringLiteral("e2e-first-hour-silent-load-question"));
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 key %2").arg(question, answer));
+        if (answer == u"Escape") {
+            ASSERT_TRUE(NoOtherWindow());
+            QThread::msleep(500);
+            EXPECT_FALSE(QFileInfo::exists(key1)) << "No loaded the effect";
+        }
+    }
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(key1) && OtherWindows().isEmpty(); },
+                        120000))
+        << "Yes loaded nothing";
+    EXPECT_TRUE(WaitFor([&] { return Difference(Area(notice), quiet) > 60; }, 5000))
+        << "the load that ended well was not told";
+    Screenshot(QStringLiteral("e2e-first-hour-load-notice"));
+    EXPECT_TRUE(WaitFor([&] { return Difference(Area(notice), quiet) <= 8; }, 15000))
+        << "the notice stayed";
+    Shell(QStringLiteral("pactl set-sink-mute @DEFAULT_SINK@ 0"));
+}
+
 }  // namespace
 }  // namespace qv7::e2e
 

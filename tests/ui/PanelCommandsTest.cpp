@@ -418,6 +418,56 @@ TEST_F(PanelCommandsTest, LoadIntoKey) {
     EXPECT_EQ(m_ui.messages[0].text, QStringLiteral("未连接设备"));
 }
 
+// A load at volume 0 (the slider, or the system's output muted or at 0) asks first; No loads
+// nothing. A load that ended well is kept as the key's content, told in the caption, and its
+// menu item says what the key holds.
+TEST_F(PanelCommandsTest, SilentLoadAsksFirstAndAGoodLoadIsTold) {
+    int system = 50;
+    m_card.connected = true;
+    Open();
+    m_handler->SetSystemVolumeReader([&] { return system; });
+    const struct {
+        const char* name;
+        int volume;
+        int system;
+        std::optional<bool> answer;  // none: no question
+        bool loads;
+    } cases[] = {
+        {"slider at 0, No", 0, 50, false, false},
+        {"slider at 0, Yes", 0, 50, true, true},
+        {"system muted or at 0, No", 76, 0, false, false},
+        {"system unreadable: no question", 76, -1, std::nullopt, true},
+        {"both above 0: no question", 76, 50, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_context->settings.SetVolume(c.volume);
+        system = c.system;
+        m_ui.questions.clear();
+        m_loads.clear();
+        if (c.answer) {
+            m_ui.yesAnswers.push_back(*c.answer);
+        }
+        Choose(3600, 100);
+        ASSERT_EQ(m_ui.questions.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(m_ui.questions[0].text,
+                      QStringLiteral("音量为0，载入设备的特效将没有声音。仍然载入吗？"));
+        }
+        EXPECT_EQ(m_loads.size(), c.loads ? 1u : 0u);
+    }
+
+    EXPECT_EQ(m_handler->KeyContentText(2), QStringLiteral("Button B")) << "nothing known yet";
+    m_handler->KeyLoaded(3600, 2);
+    EXPECT_EQ(m_handler->NoticeText(), QStringLiteral("Loaded into Button B: Come to the stage"));
+    const QString content = m_handler->KeyContentText(2);
+    EXPECT_TRUE(content.startsWith(QStringLiteral("Button B \u2014 Come to the stage, ")))
+        << content.toStdString();
+    EXPECT_EQ(content.size(), QStringLiteral("Button B \u2014 Come to the stage, 12:04").size());
+    EXPECT_EQ(Reload()->OwnValue(u"KeyBEffect"), QStringLiteral("出场音效")) << "kept over a restart";
+    EXPECT_EQ(m_handler->KeyContentText(1), QStringLiteral("Button A"));
+}
+
 TEST_F(PanelCommandsTest, PlayingMarksTheButtonAndReportsFailures) {
     AddCustom({QStringLiteral("Gone")});
     QFile::remove(EffectPath(m_context->settings.CustomList()[0]));

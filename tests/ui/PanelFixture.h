@@ -115,6 +115,22 @@ public:
     };
 
     void ShowMessage(SHostWnd* owner, const QString& text, const QString& caption) override;
+    bool AskYesNo(SHostWnd* owner, const QString& text, const QString& caption) override {
+        Q_UNUSED(owner);
+        questions.push_back({text, caption});
+        return NextYes();
+    }
+    // Answers of the yes/no questions, first to last; none left: No.
+    std::deque<bool> yesAnswers;
+    std::vector<Message> questions;
+    bool NextYes() {
+        if (yesAnswers.empty()) {
+            return false;
+        }
+        const bool yes = yesAnswers.front();
+        yesAnswers.pop_front();
+        return yes;
+    }
     bool InputText(const QString& title, const QString& initial, int maxLength,
                    QString* text) override;
     bool InputHotKey(uint32_t initial, uint32_t* code,
