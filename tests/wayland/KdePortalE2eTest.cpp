@@ -146,6 +146,28 @@ TEST_F(KdePortalE2eTest, RestartFiresWithoutASecondBindingAndTheUsersRebindingIs
     EXPECT_EQ(program->Stop(), 0);
 }
 
+TEST_F(KdePortalE2eTest, HotKeyChangedInTheProgramReplacesTheBindingTheDesktopKept) {
+    Board board;
+    {
+        auto first = Start(board);
+        EXPECT_EQ(first->Stop(), 0);
+    }
+    // The desktop keeps Ctrl+Shift+F9 for the shortcut; the program now asks for Ctrl+Shift+F7.
+    auto keys = Hotkeys();
+    keys[kFKeyEffect] = (6u << 16) | 0x76;
+    WriteSettings(DataHome(), keys);
+    Program program(DataHome(), QStringLiteral("wayland"));
+    EXPECT_TRUE(WaitFor([&] { return board.Up() && board.Label(kFKeyEffect) == u"Ctrl+Shift+F7"; }))
+        << board.Label(kFKeyEffect).toStdString();
+    ExpectPlays(board, kFKeyEffect, QStringLiteral("ctrl+shift+F7"));
+    board.Stop();
+    ASSERT_TRUE(WaitFor([&] { return board.Playing() == -1; }));
+    Press(QStringLiteral("ctrl+shift+F9"));
+    EXPECT_FALSE(WaitFor([&] { return board.Playing() != -1; }, 1000)) << "the old key still plays";
+    EXPECT_EQ(Shortcuts().count(QStringLiteral("effect-3608=")), 1) << Shortcuts().toStdString();
+    EXPECT_EQ(program.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace qv7::wayland
 
