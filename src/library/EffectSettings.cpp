@@ -48,7 +48,7 @@ double EvenLoudnessGain(const Loudness& loudness) {
     if (!std::isfinite(loudness.integratedLufs)) {
         return 1.0;
     }
-    double db = kEvenLoudnessTarget - loudness.integratedLufs;
+    double db = std::min(kEvenLoudnessTarget - loudness.integratedLufs, kEvenLoudnessMaxBoost);
     if (std::isfinite(loudness.truePeakDb)) {
         db = std::min(db, kEvenLoudnessPeakLimit - loudness.truePeakDb);
     }

@@ -25,6 +25,9 @@ inline constexpr int kMaxEffectVolume = 200;
 // effects), and the highest true peak the correction may give it, in dBTP.
 inline constexpr double kEvenLoudnessTarget = -16.0;
 inline constexpr double kEvenLoudnessPeakLimit = -1.0;
+// The most the correction turns an effect up, in dB: beyond it a nearly silent file would be
+// mostly its noise.
+inline constexpr double kEvenLoudnessMaxBoost = 24.0;
 
 // EBU R128 figures of an effect's audio.
 struct Loudness {
@@ -43,7 +46,8 @@ struct EffectSettings {
 QString EffectKey(const EffectRecord& record);
 
 // The factor that brings audio of `loudness` to kEvenLoudnessTarget, lowered so that its true
-// peak stays at or below kEvenLoudnessPeakLimit; 1 for silence.
+// peak stays at or below kEvenLoudnessPeakLimit and never above kEvenLoudnessMaxBoost; 1 for
+// silence.
 double EvenLoudnessGain(const Loudness& loudness);
 
 // The effect's own factor on top of the program's volume: its volume / 100, times the even

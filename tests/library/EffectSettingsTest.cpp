@@ -146,6 +146,7 @@ TEST(EffectGainTest, VolumeAndEvenLoudness) {
         {{-30, -20}, 14},    // up to the target
         {{-8, -0.5}, -8},    // down to the target
         {{-30, -6}, 5},      // up only as far as -1 dBTP
+        {{-55, -45}, 24},    // a nearly silent file: no more than 24 dB
         {{-16, -1}, 0},      // already there
         {{-16, 0.5}, -1.5},  // at the target but over the peak limit
         {{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}, 0},

@@ -198,9 +198,10 @@ TEST_F(DialogsTest, EffectVolumeDialogTriesAndGivesTheSlidersVolume) {
             ASSERT_TRUE(slider);
             EXPECT_EQ(slider->GetValue(), 150);
             ClickButton(dlg, "btn_try_effect");
-            // The slider's keys work while it shows the focus, as when reached with Tab.
-            slider->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(slider, Qt::Key_PageUp);  // a fifth of the range up: 190
+            // A click at the rail's far end: the whole range, 200 %. (The mouse, not a key: the
+            // keys need the focus shown, which an inactive offscreen window may not have yet.)
+            QTest::mouseClick(slider, Qt::LeftButton, {},
+                              QPoint(slider->width() - 1, slider->height() / 2));
             shown = dlg.FindChildByName(QStringLiteral("txt_effect_volume"))->GetWindowText();
             ClickButton(dlg, "btn_try_effect");
             if (ok) {
@@ -209,10 +210,10 @@ TEST_F(DialogsTest, EffectVolumeDialogTriesAndGivesTheSlidersVolume) {
             ClickButton(dlg, ok ? "btnOK" : "btnCancel");
         });
         EXPECT_EQ(result, ok ? kIdOk : kIdCancel);
-        EXPECT_EQ(tried, (std::vector<int>{150, 190}));
-        EXPECT_EQ(shown, QStringLiteral("190%"));
+        EXPECT_EQ(tried, (std::vector<int>{150, 200}));
+        EXPECT_EQ(shown, QStringLiteral("200%"));
         if (ok) {
-            EXPECT_EQ(dlg.Volume(), 190);
+            EXPECT_EQ(dlg.Volume(), 200);
         }
     }
 }

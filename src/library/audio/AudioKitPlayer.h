@@ -58,7 +58,8 @@ public:
     // correction): 1 when a stream is opened, kept until it is closed; clamped to
     // 0..kMaxStreamGain. Samples pushed beyond full scale clip, they never wrap around.
     void SetStreamGain(double factor);
-    static constexpr double kMaxStreamGain = 16.0;
+    // Twice an even loudness correction of 24 dB: an effect at 200 % of the slider.
+    static constexpr double kMaxStreamGain = 32.0;
 
     // Opens a complete file image held in memory that stays valid while the stream is open. Any
     // stream opened before is closed first, also when this fails.
