@@ -124,9 +124,11 @@ TEST_F(InstanceTest, SecondStartAsksTheFirstToShowItselfAndExitsZero) {
     EXPECT_TRUE(first.Running());
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Finish(), 0);
-    EXPECT_EQ(QDir(runtime_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-              QStringList())
-        << "lock and socket are gone after a clean end";
+    QStringList left =
+        QDir(runtime_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    // The sound server's client library keeps its own folder there; it is not ours to remove.
+    left.removeAll(QStringLiteral("pulse"));
+    EXPECT_EQ(left, QStringList()) << "lock and socket are gone after a clean end";
 }
 
 TEST_F(InstanceTest, QuitSignalsEndTheProgramCleanly) {

@@ -103,7 +103,9 @@ TEST_P(Kernel, EnumerationFindsTheCardByItsHidDeviceAndReadsItsReportSizes) {
     EXPECT_TRUE(path.startsWith(QStringLiteral("/dev/hidraw"))) << path.toStdString();
     EXPECT_EQ(HasUsbParent(path), IsGadget());
     if (!IsGadget()) {
-        EXPECT_EQ(NodesOf(0x046D, 0xC31C).size(), 1u) << "the keyboard is not listed";
+        // The keyboard was created first, but udev may still be working through its events.
+        EXPECT_TRUE(WaitFor([] { return NodesOf(0x046D, 0xC31C).size() == 1u; }))
+            << "the keyboard is not listed";
     }
 
     CHidrawBus bus;
