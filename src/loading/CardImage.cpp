@@ -1,8 +1,8 @@
 #include "loading/CardImage.h"
 
 #include "common/Log.h"
-#include "loading/CardFormatConverter.h"
 #include "common/RegularFile.h"
+#include "loading/CardFormatConverter.h"
 #include "loading/EffectDecoder.h"
 #include "loading/Mp3Input.h"
 #include "loading/ScaleSamples.h"
@@ -68,11 +68,13 @@ CardImage FromDecoder(const QString& path, AudioFileKind kind, int limitSeconds,
     return result;
 }
 
-// Whether libmad finds a frame header in the audio part of an MP3 file, fed as the decoder feeds
-// it: so that a file that plainly holds no MP3 (a text file, a picture) is told before anything
-// else is asked for, as the system volume is. Reads headers only, and only the first
-// kProbeBytes of the audio: a huge file of something else is not read to its end for this.
+// Whether libmad finds a run of kProbeFrames frames one right after the other, all at one sample
+// rate, in the audio part of an MP3 file, fed as the decoder feeds it: so that a file that
+// plainly holds no MP3 is told before anything else is asked for, as the system volume is. One
+// frame header alone proves little: a picture or random bytes hold some. Reads headers only, and only the first kProbeBytes of
+// the audio: a huge file of something else is not read to its end for this.
 constexpr uint64_t kProbeBytes = 16 * 1024 * 1024;
+constexpr int kProbeFrames = 3;
 
 bool HoldsMp3FrameHeader(IByteSource& source) {
     ByteRange range = Mp3AudioRange(source);
@@ -82,21 +84,23 @@ bool HoldsMp3FrameHeader(IByteSource& source) {
     mad_stream_init(&stream);
     mad_header header;
     mad_header_init(&header);
-    bool found = false;
-    while (!found && input.Feed(&stream)) {
-        for (;;) {
+    int run = 0;
+    unsigned rate = 0;
+    while (run < kProbeFrames && input.Feed(&stream)) {
+        while (run < kProbeFrames) {
             if (mad_header_decode(&header, &stream) == 0) {
-                found = true;
-                break;
-            }
-            if (!MAD_RECOVERABLE(stream.error)) {
-                break;
+                run = run > 0 && header.samplerate == rate ? run + 1 : 1;
+                rate = header.samplerate;
+            } else if (stream.error == MAD_ERROR_BUFLEN || !MAD_RECOVERABLE(stream.error)) {
+                break;  // the next piece of input; a run goes on across it
+            } else {
+                run = 0;  // sync was lost: what came before was no stream
             }
         }
     }
     mad_header_finish(&header);
     mad_stream_finish(&stream);
-    return found;
+    return run >= kProbeFrames;
 }
 
 }  // namespace

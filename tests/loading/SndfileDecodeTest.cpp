@@ -1,7 +1,8 @@
 // WAV, FLAC, Ogg Vorbis and Opus files made by Debian's encoders at several rates and channel
 // counts, probed and decoded for a key as the load dialog does it (ProbeAudioFile, then
 // PrepareCardImage through CSndfileDecoder), and the bad files users have: too many channels, a
-// single sample, extreme rates, a 2 GB file, a file cut short, even after it was opened.
+// single sample, extreme rates, a 2 GB file, a file cut short, even after it was opened, random
+// bytes named .mp3.
 #include "loading/AudioFixtures.h"
 #include "loading/CardImage.h"
 #include "loading/SndfileInput.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <unistd.h>
 
@@ -167,6 +169,14 @@ TEST_F(SndfileDecodeTest, FilesThatHoldNoPlayableAudioAreRefusedWithTheReason) {
     ASSERT_TRUE(test::WriteBytes(slow, test::ToneWav(MakePcmFormat(1, 500, 16), 2, 50)));
     const QString text = Dir().filePath("notes.flac");
     ASSERT_TRUE(test::WriteBytes(text, std::vector<uint8_t>(3000, 'x')));
+    // Random bytes hold frame headers here and there, but no run of frames.
+    const QString noise = Dir().filePath("noise.mp3");
+    std::mt19937 random(17);
+    std::vector<uint8_t> bytes(1 << 20);
+    for (uint8_t& b : bytes) {
+        b = static_cast<uint8_t>(random());
+    }
+    ASSERT_TRUE(test::WriteBytes(noise, bytes));
     const QString fifo = Dir().filePath("pipe.ogg");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
@@ -177,6 +187,7 @@ TEST_F(SndfileDecodeTest, FilesThatHoldNoPlayableAudioAreRefusedWithTheReason) {
         {"one sample", single, "less than a millisecond"},
         {"500 Hz", slow, "sample rate of 500 Hz"},
         {"text named .flac", text, "holds no audio"},
+        {"random bytes named .mp3", noise, "holds no audio"},
         {"a pipe is not waited on", fifo, "not a regular file"},
         {"missing", Dir().filePath("gone.opus"), "no such file"},
     };
