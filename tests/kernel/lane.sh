@@ -19,13 +19,15 @@
 #   --deb FILE   the package the "package" case installs in the guest (default: cpack of BUILD_DIR)
 #   --out DIR    the results folder instead of BUILD_DIR/kernel-lane/run
 #   --fresh      download and unpack everything again
+#   --setup      exit 0 once the guest ran the cases, whatever their results (ctest's fixture:
+#                each case is judged by a test of its own, result.sh)
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 usage() { sed -n '2,/^set -e/p' "$0" | sed 's/^# \{0,1\}//;$d' >&2; exit 2; }
 [[ $# -ge 1 && $1 != -* ]] || usage
 BUILD=$(cd "$1" && pwd)
 shift
-CASES=() ACCEL=${QV7_KERNEL_ACCEL:-tcg} DEB="" FRESH=0 OUT=
+CASES=() ACCEL=${QV7_KERNEL_ACCEL:-tcg} DEB="" FRESH=0 OUT= SETUP=0
 while [[ $# -gt 0 ]]; do
     case $1 in
         --case) CASES+=("$2"); shift ;;
@@ -33,6 +35,7 @@ while [[ $# -gt 0 ]]; do
         --deb) DEB=$(readlink -f "$2"); shift ;;
         --out) OUT=$2; shift ;;
         --fresh) FRESH=1 ;;
+        --setup) SETUP=1 ;;
         *) usage ;;
     esac
     shift
@@ -201,4 +204,8 @@ fi
 pass=$(grep -c '^RESULT PASS' "$OUT/results.txt" 2>/dev/null || true)
 fail=$(grep -c '^RESULT FAIL' "$OUT/results.txt" 2>/dev/null || true)
 say "$pass passed, $fail failed; results in $OUT"
-[[ $fail == 0 && $pass -gt 0 ]]
+if [[ $SETUP == 1 ]]; then
+    [[ $((pass + fail)) -gt 0 ]]
+else
+    [[ $fail == 0 && $pass -gt 0 ]]
+fi
