@@ -19,10 +19,18 @@
 #include "ui/DropTarget.h"
 #include "ui/ItemMarkup.h"
 
+#include <QTimer>
+
+#include <algorithm>
 #include <climits>
 
 namespace qv7 {
 namespace {
+
+// A page's first items are made at once (every page of a usual size whole); the rest of a long
+// one from the event loop, in slices of at least kFillSliceMs.
+constexpr std::size_t kFillFirstItems = 1000;
+constexpr int kFillSliceMs = 30;
 
 struct PanelPage {
     const char* view;
@@ -127,6 +135,10 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
 }
 
 void CUIEventHandler::Shutdown() {
+    for (PageFill& fill : m_fills) {
+        ++fill.generation;  // what is still to fill is dropped with the window
+        fill.records = {};
+    }
     // Started (filter installed, hotkeys registered) only when InitPanel found the panel.
     if (!m_started) {
         return;
@@ -198,44 +210,95 @@ void CUIEventHandler::RebuildTab(int tab) {
         VQ_LOG("page %d has no view %s", tab, page.view);
         return;
     }
-    FillView(view, PageRecords(tab, Config()), page.firstId,
+    FillView(tab, view, PageRecords(tab, Config()), page.firstId,
              tab == kCustomTab ? kAddEffectButtonId : 0);
 }
 
-void CUIEventHandler::FillView(SWindow* view, const std::vector<EffectRecord>& records, int firstId,
-                               int addButtonId) {
+void CUIEventHandler::FillView(int tab, SWindow* view, std::vector<EffectRecord> records,
+                               int firstId, int addButtonId) {
     // Deferred destruction: the button whose menu asked for this rebuild is still in use.
     view->DestroyAllChildren();
-    int column = 0;
-    int id = firstId;
-    for (const EffectRecord& record : records) {
+    PageFill& fill = m_fills[static_cast<std::size_t>(tab)];
+    const unsigned generation = fill.generation + 1;  // a fill still under way is dropped
+    fill = PageFill{view, std::move(records), 0, 0, firstId, addButtonId, generation};
+    if (!FillSlice(fill, kFillFirstItems, std::nullopt, false)) {
+        ScheduleFill(tab);
+    }
+}
+
+bool CUIEventHandler::FillSlice(PageFill& fill, std::size_t maxItems,
+                                std::optional<std::chrono::steady_clock::time_point> deadline,
+                                bool deferred) {
+    SWindow* view = fill.view.data();
+    if (!view) {
+        fill.records.clear();
+        return true;
+    }
+    for (std::size_t made = 0; fill.next < fill.records.size() && made < maxItems; ++made) {
+        if (deadline && made % 32 == 0 && std::chrono::steady_clock::now() >= *deadline) {
+            break;
+        }
+        const int id = fill.firstId + static_cast<int>(fill.next);
+        const EffectRecord& record = fill.records[fill.next++];
         const HotKeyLabel label = m_hotkeys->LabelOf(id);
-        const QString markup =
-            EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), id, EffectName(record),
-                             label.text, label.tip, !label.working);
+        const QString markup = EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, fill.column),
+                                                id, EffectName(record), label.text, label.tip,
+                                                !label.working);
         if (SWindow* item = view->CreateChildren(markup, QStringLiteral("effect item"))) {
+            if (deferred) {
+                item->SetOutOfView(true);  // until the next layout gives it its place
+            }
             if (SWindow* button = item->FindChildByID(id)) {
                 button->SubscribeEvent(kEvtCtxMenu, [this, id](SEvent& evt) {
                     return ShowEffectMenu(id, static_cast<EventCtxMenu&>(evt).pt);
                 });
             }
-            ++column;
+            ++fill.column;
         } else {
             VQ_LOG("effect %d (\"%s\") gets no button", id, qUtf8Printable(EffectName(record)));
         }
-        ++id;
     }
-    if (addButtonId != 0) {
+    if (fill.next < fill.records.size()) {
+        return false;
+    }
+    if (fill.addButtonId != 0) {
         const QString markup =
-            AddButtonMarkup(m_itemLayout, PlaceItem(m_itemLayout, column), addButtonId);
+            AddButtonMarkup(m_itemLayout, PlaceItem(m_itemLayout, fill.column), fill.addButtonId);
         if (!view->CreateChildren(markup, QStringLiteral("add button"))) {
             VQ_LOG("the add button could not be made");
         }
     }
-    if (static_cast<int>(records.size()) >= kSpacerMinItems) {
+    if (static_cast<int>(fill.records.size()) >= kSpacerMinItems) {
         view->CreateChildren(SpacerMarkup(), QStringLiteral("page end"));
     }
+    fill.records = {};
     view->RequestRelayout();
+    return true;
+}
+
+void CUIEventHandler::ScheduleFill(int tab) {
+    const unsigned generation = m_fills[static_cast<std::size_t>(tab)].generation;
+    const auto scheduled = std::chrono::steady_clock::now();
+    QTimer::singleShot(0, m_fillGuard.get(), [this, tab, generation, scheduled] {
+        PageFill& fill = m_fills[static_cast<std::size_t>(tab)];
+        if (fill.generation != generation) {
+            return;
+        }
+        // At least as long as the rest of the loop took since (mostly the layout of what came
+        // before): the fill gets half the time whatever the page's length, and the window the
+        // other half, so it paints, answers and quits while a long page fills.
+        const auto now = std::chrono::steady_clock::now();
+        const auto budget = std::max<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(kFillSliceMs), now - scheduled);
+        if (!FillSlice(fill, SIZE_MAX, now + budget, true)) {
+            ScheduleFill(tab);
+        }
+    });
+}
+
+bool CUIEventHandler::PageFilling(int tab) const {
+    return tab >= 0 && tab < kPanelTabCount &&
+           !m_fills[static_cast<std::size_t>(tab)].records.empty();
 }
 
 void CUIEventHandler::RefreshHotKeyLabels() {

@@ -31,8 +31,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CQv2Button;
@@ -133,8 +136,11 @@ public:
 
     // Sets the hotkey labels under the buttons again from what the desktop bound.
     void RefreshHotKeyLabels();
-    // Rebuilds the page of tab 0..5 from the catalog; clears the playing mark first.
+    // Rebuilds the page of tab 0..5 from the catalog; clears the playing mark first. The first
+    // 1000 items are there when it returns; the rest of a longer page, the add button and the
+    // strip follow from the event loop while the window goes on (PageFilling).
     void RebuildTab(int tab);
+    bool PageFilling(int tab) const;
     // As a click on the effect's button; true when the sound started. With `messageLater` a
     // failure's message box opens after this returns (a caller that must answer at once).
     bool PlayEffectById(int id, bool messageLater = false);
@@ -202,8 +208,23 @@ private:
     void InstallDropTarget();
     // Measures the loudness of custom effects that have none stored, in the background.
     void MeasureLoudnessOfNew();
-    void FillView(SWindow* view, const std::vector<EffectRecord>& records, int firstId,
+    // A page being filled: its first items at once, the rest of a long one from the event loop.
+    struct PageFill {
+        QPointer<SWindow> view;
+        std::vector<EffectRecord> records;  // empty once the page is complete
+        std::size_t next = 0;
+        int column = 0;
+        int firstId = 0;
+        int addButtonId = 0;
+        unsigned generation = 0;  // a newer fill of the tab drops the slices of an older one
+    };
+    void FillView(int tab, SWindow* view, std::vector<EffectRecord> records, int firstId,
                   int addButtonId);
+    // Adds up to `maxItems` items (until `deadline`); the add button and the strip after the
+    // last. True when the page is complete.
+    bool FillSlice(PageFill& fill, std::size_t maxItems,
+                   std::optional<std::chrono::steady_clock::time_point> deadline, bool deferred);
+    void ScheduleFill(int tab);
     void RestorePlayingProgress();
     bool ShowEffectMenu(int id, const QPoint& clientPoint);
     // The stop button's menu: its hotkey set, changed or deleted as an effect's.
@@ -244,6 +265,10 @@ private:
     QPointer<CDropTarget> m_dropTarget;
     std::unique_ptr<CLoudnessMeter> m_loudnessMeter;
     bool m_started = false;  // InitPanel found the panel and Shutdown has not run
+
+    std::array<PageFill, kPanelTabCount> m_fills;
+    // The context of pending slices: they go with the handler.
+    std::unique_ptr<QObject> m_fillGuard = std::make_unique<QObject>();
 
     std::unique_ptr<IPanelUi> m_ownUi;
     IPanelUi* m_ui;

@@ -10,6 +10,7 @@
 #include "toolkit/Window.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace qv7::test {
 namespace {
@@ -133,6 +134,32 @@ TEST_F(PanelBuildTest, LongPagesEndWithAStrip) {
         }
         Close();
     }
+}
+
+TEST_F(PanelBuildTest, ALongPageFillsFromTheEventLoopOnce) {
+    // Past the items made at once; a rebuild while the page fills drops the older fill.
+    constexpr int kCount = 1003;
+    // Kept in memory only: a thousand saves of a growing file would take most of the test.
+    m_context->settings.LoadSettings(QString(), &m_module);
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_TRUE(m_context->settings.AddCustomEffect(MakeEffectRecord(
+            kEffectCustom, QStringLiteral("E%1").arg(i), m_dir.filePath(QStringLiteral("e.mp3")))));
+    }
+    Open();
+    SWindow* view = View("mood_custom");
+    EXPECT_TRUE(m_handler->PageFilling(kCustomTab));
+    EXPECT_LT(Items(view).size(), kCount);
+    m_handler->RebuildTab(kCustomTab);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(!m_handler->PageFilling(kCustomTab));
+    ShowTab(kCustomTab);
+    const QList<SWindow*> items = Items(view);
+    ASSERT_EQ(items.size(), kCount + 2) << "the effects, the + and the strip, each once";
+    EXPECT_EQ(Control(6000 + kCount - 1)->GetWindowText(true), QStringLiteral("E1002"));
+    SWindow* add = items[kCount];
+    EXPECT_EQ(add->GetChildWindows().value(0)->GetID(), kAddEffectButtonId);
+    // Column 1 of the last row, beside the last effect.
+    EXPECT_EQ(add->geometry().topLeft() - items[kCount - 1]->geometry().topLeft(), QPoint(190, 0));
 }
 
 TEST_F(PanelBuildTest, NamesWithMarkupCharactersShowAsWritten) {

@@ -93,10 +93,11 @@ CLoudnessMeter::~CLoudnessMeter() {
 void CLoudnessMeter::Measure(const QString& key, const QString& path) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (std::any_of(queue_.begin(), queue_.end(),
-                        [&](const auto& entry) { return entry.first == key; })) {
+        // Looked up, not searched: a list of thousands of effects is queued at start.
+        if (queued_.contains(key)) {
             return;
         }
+        queued_.insert(key);
         queue_.emplace_back(key, path);
     }
     wake_.notify_one();
@@ -117,6 +118,7 @@ void CLoudnessMeter::Run() {
         }
         const auto [key, path] = queue_.front();
         queue_.pop_front();
+        queued_.remove(key);
         busy_ = 1;
         lock.unlock();
         QString error;

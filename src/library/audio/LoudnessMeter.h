@@ -8,6 +8,7 @@
 #include "library/EffectSettings.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -53,6 +54,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::pair<QString, QString>> queue_;  // key, path
+    QSet<QString> queued_;                            // the keys in queue_
     int busy_ = 0;
     std::atomic<bool> stop_{false};
     std::thread worker_;
