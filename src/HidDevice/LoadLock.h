@@ -2,8 +2,10 @@
 // otherwise interleave their block counters on the wire.
 //
 // The lock is an flock on a file in the user's runtime folder named after the card's device
-// ("qv7-load-dev-hidraw3.lock"); the kernel releases it when its holder ends, however it ends,
-// so a killed loader never leaves the card locked.
+// ("qv7-load-dev-hidraw3.lock") and an flock on the device itself (the hidraw node, or the virtual
+// card's folder), which also holds between loaders that see different runtime folders (another
+// user, a shell without XDG_RUNTIME_DIR). The kernel releases both when their holder ends,
+// however it ends, so a killed loader never leaves the card locked.
 #pragma once
 
 #include <QString>
@@ -32,7 +34,8 @@ public:
     static QString LockPath(const QString& deviceName);
 
 private:
-    int fd_ = -1;
+    int fd_ = -1;        // the lock file
+    int deviceFd_ = -1;  // the device
 };
 
 }  // namespace qv7

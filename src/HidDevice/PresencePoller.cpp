@@ -4,8 +4,7 @@
 
 namespace qv7 {
 
-CPresencePoller::CPresencePoller(IDeviceBus& bus, Handler handler, int intervalMs,
-                                 QObject* parent)
+CPresencePoller::CPresencePoller(IDeviceBus& bus, Handler handler, int intervalMs, QObject* parent)
     : QObject(parent), bus_(bus), handler_(std::move(handler)) {
     known_ = List();
     timer_.setInterval(intervalMs);

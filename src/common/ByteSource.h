@@ -30,7 +30,8 @@ public:
         if (offset >= size_) {
             return 0;
         }
-        const std::size_t n = std::min<std::size_t>(count, size_ - static_cast<std::size_t>(offset));
+        const std::size_t n =
+            std::min<std::size_t>(count, size_ - static_cast<std::size_t>(offset));
         std::memcpy(out, data_ + offset, n);
         return n;
     }

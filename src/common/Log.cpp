@@ -110,8 +110,7 @@ std::string ShortSourceName(const char* file) {
     return text;
 }
 
-void LogWriteV(const char* function, const char* file, int line, const char* format,
-               va_list args) {
+void LogWriteV(const char* function, const char* file, int line, const char* format, va_list args) {
     char message[kLogBufferSize];
     std::vsnprintf(message, sizeof message, format, args);
     const std::string where = ShortFunctionName(function);
@@ -120,8 +119,7 @@ void LogWriteV(const char* function, const char* file, int line, const char* for
     // A line longer than the buffer is cut; that is the contract, not an accident.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"
-    std::snprintf(text, sizeof text, "%s %s %s:%d\n", message, where.c_str(), source.c_str(),
-                  line);
+    std::snprintf(text, sizeof text, "%s %s %s:%d\n", message, where.c_str(), source.c_str(), line);
 #pragma GCC diagnostic pop
     const long length = static_cast<long>(std::strlen(text));
 

@@ -98,8 +98,7 @@ void CRegularFile::Close() {
 std::size_t CRegularFile::ReadAt(uint64_t offset, uint8_t* out, std::size_t count) {
     std::size_t done = 0;
     while (fd_ >= 0 && done < count) {
-        const ssize_t n =
-            ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -120,8 +119,8 @@ bool CRegularFile::ReadAll(QByteArray* bytes) {
     const uint64_t limit = maxBytes_ >= 0 ? static_cast<uint64_t>(maxBytes_) + 1 : UINT64_MAX;
     uint64_t offset = 0;
     for (;;) {
-        const std::size_t step = static_cast<std::size_t>(
-            std::min<uint64_t>(limit - offset, std::max<uint64_t>(size_ - std::min(size_, offset), 64 * 1024)));
+        const std::size_t step = static_cast<std::size_t>(std::min<uint64_t>(
+            limit - offset, std::max<uint64_t>(size_ - std::min(size_, offset), 64 * 1024)));
         if (step == 0) {
             break;
         }

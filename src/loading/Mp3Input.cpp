@@ -86,7 +86,9 @@ ByteRange Mp3AudioRange(const uint8_t* data, std::size_t size) {
 }
 
 CMadInput::CMadInput(IByteSource& source, ByteRange range, std::size_t chunkBytes)
-    : source_(source), range_(range), chunk_(std::max<std::size_t>(chunkBytes, 1)),
+    : source_(source),
+      range_(range),
+      chunk_(std::max<std::size_t>(chunkBytes, 1)),
       next_(range.begin) {
     range_.end = std::min(range_.end, source.Size());
     range_.begin = std::min(range_.begin, range_.end);
@@ -125,8 +127,7 @@ bool CMadInput::Feed(mad_stream* stream) {
     } else {
         bufferOffset_ = next_;
     }
-    const auto want =
-        static_cast<std::size_t>(std::min<uint64_t>(chunk_, range_.end - next_));
+    const auto want = static_cast<std::size_t>(std::min<uint64_t>(chunk_, range_.end - next_));
     const std::size_t got = want > 0 ? source_.ReadAt(next_, buffer_.data() + keep, want) : 0;
     next_ += got;
     if (got < want) {
@@ -150,8 +151,7 @@ bool CMadInput::MoreFramesFollow(const mad_stream* stream) {
     if (stream->next_frame && stream->next_frame < stream->bufend) {
         probe.assign(stream->next_frame, stream->bufend);
     }
-    const auto more =
-        static_cast<std::size_t>(std::min<uint64_t>(chunk_, range_.end - next_));
+    const auto more = static_cast<std::size_t>(std::min<uint64_t>(chunk_, range_.end - next_));
     const std::size_t at = probe.size();
     probe.resize(at + more + MAD_BUFFER_GUARD, 0);
     const std::size_t got = more > 0 ? source_.ReadAt(next_, probe.data() + at, more) : 0;

@@ -12,7 +12,6 @@
 
 #include "HidDevice/DevicePresence.h"
 #include "HidDevice/HidDeviceBuilder.h"
-#include "HidDevice/PresencePoller.h"
 #include "HidDevice/PresenceNotifier.h"
 #include "HidDevice/PresencePoller.h"
 #include "HidDevice/Protocol.h"

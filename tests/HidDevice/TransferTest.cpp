@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <mutex>
 
 #include "DeviceTestSupport.h"
@@ -237,6 +238,21 @@ TEST(LoadLock, OneHolderPerCardAndNamesThatStayInTheRuntimeFolder) {
     EXPECT_EQ(CLoadLock::LockPath(QString()), QString());
     CLoadLock nameless;
     EXPECT_EQ(nameless.Take(QString()), CLoadLock::Result::kUnknown);
+}
+
+TEST(LoadLock, TheDeviceItselfIsLockedForLoadersOfAnotherRuntimeFolder) {
+    QTemporaryDir card;  // a virtual card's folder stands in for the device node
+    CLoadLock mine;
+    ASSERT_EQ(mine.Take(card.path()), CLoadLock::Result::kTaken);
+    // Another user's loader (or one without XDG_RUNTIME_DIR) has another lock file.
+    QTemporaryDir elsewhere;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", elsewhere.path().toLocal8Bit());
+    CLoadLock theirs;
+    EXPECT_EQ(theirs.Take(card.path()), CLoadLock::Result::kBusy);
+    mine.Release();
+    EXPECT_EQ(theirs.Take(card.path()), CLoadLock::Result::kTaken);
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(RemoteSwitch, OnAndOffOnTheWire) {

@@ -224,7 +224,8 @@ TEST_F(InstanceTest, LeftoversOfKilledRunsGoAtTheNextStart) {
     ASSERT_EQ(::mkdir(QFile::encodeName(runtime_ + "/tmp").constData(), 0700), 0);
     ASSERT_TRUE(QDir().mkpath(DataFolder()));
     const QString decoderLeft = runtime_ + QString("/tmp/VqW%1.a1B2c3").arg(dead);
-    const QString inUse = runtime_ + QString("/tmp/VqW%1.d4E5f6").arg(QCoreApplication::applicationPid());
+    const QString inUse =
+        runtime_ + QString("/tmp/VqW%1.d4E5f6").arg(QCoreApplication::applicationPid());
     const QString saveLeft = DataFolder() + "/qv2enconfig.ini.Zx81Qp";
     for (const QString& path : {decoderLeft, inUse, saveLeft}) {
         ASSERT_TRUE(qv7test::WriteAll(path, "left"));

@@ -63,7 +63,8 @@ TEST_F(RegularFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
         QString error;
         const bool read = qv7::ReadRegularFile(Path(c.name), c.limit, &bytes, &error);
         EXPECT_EQ(read, c.reads) << c.name;
-        EXPECT_TRUE(error.contains(QString::fromLatin1(c.says))) << c.name << ": " << qPrintable(error);
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.says)))
+            << c.name << ": " << qPrintable(error);
         EXPECT_EQ(bytes, c.reads ? QByteArray("0123456789") : QByteArray()) << c.name;
     }
 }

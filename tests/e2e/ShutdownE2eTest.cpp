@@ -47,9 +47,12 @@ protected:
     }
     QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
     QString Log() const {
-        return QString::fromUtf8(ReadAll(home_.path() + QStringLiteral("/share/BriveloQv7/qv7.log")));
+        return QString::fromUtf8(
+            ReadAll(home_.path() + QStringLiteral("/share/BriveloQv7/qv7.log")));
     }
-    bool BlocksSent() const { return ReadAll(CardDir() + QStringLiteral("/traffic.log")).contains("> 94"); }
+    bool BlocksSent() const {
+        return ReadAll(CardDir() + QStringLiteral("/traffic.log")).contains("> 94");
+    }
     bool LoadDialogShown() {
         for (const QString& w : VisibleWindows(program_->Pid())) {
             if (Geometry(w).size() == kLoadDialogSize) {
@@ -115,10 +118,10 @@ TEST_F(ShutdownE2eTest, ShowFromTheTrayWhileTheLoadDialogIsOpenShowsTheWindow) {
     ASSERT_FALSE(program_->WaitForTrayIcon(20000).isEmpty());
     // Asked from outside, the load runs its dialog over the hidden window.
     int status = -1;
-    const QString answer = Shell(
-        QStringLiteral("gdbus call --session --dest com.brivelo.qv7 --object-path "
-                       "/com/brivelo/qv7 --method com.brivelo.qv7.Board.LoadIntoKey 3600 A"),
-        &status);
+    const QString answer =
+        Shell(QStringLiteral("gdbus call --session --dest com.brivelo.qv7 --object-path "
+                             "/com/brivelo/qv7 --method com.brivelo.qv7.Board.LoadIntoKey 3600 A"),
+              &status);
     ASSERT_EQ(status, 0) << qPrintable(answer);
     ASSERT_TRUE(WaitFor([&] { return LoadDialogShown(); })) << "no load dialog";
     ASSERT_FALSE(program_->MainWindowVisible());
@@ -132,11 +135,14 @@ TEST_F(ShutdownE2eTest, ASecondLoaderOfTheSameCardIsRefusedEitherWay) {
     StartLoadAndWaitForBlocks();
     // qv7ctl while the program downloads.
     const QString wav = home_.path() + QStringLiteral("/effect.wav");
-    QFile::copy(QString::fromStdString(qv7test::SourceDir()) + QStringLiteral("/res/wave/ZCR_CCYX.wav"),
-                wav);
-    const QString qv7ctl = QString::fromStdString(qv7test::BinaryDir()) + QStringLiteral("/bin/qv7ctl");
-    const QString load = QStringLiteral("XDG_DATA_HOME='%1/share' '%2' --virtual-card '%3' load B '%4' "
-                                        "--volume 50 2>&1")
+    QFile::copy(
+        QString::fromStdString(qv7test::SourceDir()) + QStringLiteral("/res/wave/ZCR_CCYX.wav"),
+        wav);
+    const QString qv7ctl =
+        QString::fromStdString(qv7test::BinaryDir()) + QStringLiteral("/bin/qv7ctl");
+    const QString load = QStringLiteral(
+                             "XDG_DATA_HOME='%1/share' '%2' --virtual-card '%3' load B '%4' "
+                             "--volume 50 2>&1")
                              .arg(home_.path(), qv7ctl, CardDir(), wav);
     int status = -1;
     const QString said = Shell(load, &status);

@@ -537,18 +537,25 @@ TEST_F(SettingsTest, NumberedEntriesAfterGapsStillLoad) {
     WriteFixture(
         "[HotKey]\r\n"
         "count=6\r\n"
-        "0=100E0000610000007F\r\n"  // 3600 -> 97; 1 and 2 are missing
-        "3=110E00006200000081\r\n"  // 3601 -> 98; 4 is missing
-        "5=120E00006300000083\r\n"  // 3602 -> 99
+        "0=100E0000610000007F\r\n"   // 3600 -> 97; 1 and 2 are missing
+        "3=110E00006200000081\r\n"   // 3601 -> 98; 4 is missing
+        "5=120E00006300000083\r\n"   // 3602 -> 99
         "05=130E00006400000085\r\n"  // not the key "5": GetPrivateProfileStruct never reads it
         "9=140E00006500000087\r\n"   // beyond the count
         "[DIY]\r\n"
         "count=4\r\n"
-        "0=" + kClapHex + "\r\n"
-        "3=" + kBellHex + "\r\n"
+        "0=" +
+        kClapHex +
+        "\r\n"
+        "3=" +
+        kBellHex +
+        "\r\n"
         "[DIYPath]\r\n"
-        "0=" + Media("clap.mp3") + "\r\n"
-        "3=" + Media("bell.mp3") + "\r\n");
+        "0=" +
+        Media("clap.mp3") +
+        "\r\n"
+        "3=" +
+        Media("bell.mp3") + "\r\n");
     CAppConfig config;
     config.LoadSettings(folder_, nullptr);
     EXPECT_EQ(config.hotkeyMap, (qv7::HotKeyMap{{3600, 97}, {3601, 98}, {3602, 99}}));
@@ -597,8 +604,8 @@ TEST_F(SettingsTest, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
 TEST_F(SettingsTest, APathThatIsNoFileIsNeitherWaitedOnNorReplaced) {
     // A device node of our own when we may make one: a save that replaced it would harm nothing.
     const QString node = folder_ + "/zero";
-    const bool ownNode = ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600,
-                                 makedev(1, 5)) == 0;
+    const bool ownNode =
+        ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
     struct Case {
         const char* what;
         std::function<bool()> make;
@@ -610,14 +617,12 @@ TEST_F(SettingsTest, APathThatIsNoFileIsNeitherWaitedOnNorReplaced) {
     };
     const QString device = ownNode ? node : QStringLiteral("/dev/zero");
     const Case cases[] = {
-        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path_).constData(), 0600) == 0; },
-         isFifo},
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path_).constData(), 0600) == 0; }, isFifo},
         {"link to a device", [&] { return QFile::link(device, path_); },
          [&] {
              struct stat st {};
              return QFileInfo(path_).symLinkTarget() == device &&
-                    ::stat(QFile::encodeName(device).constData(), &st) == 0 &&
-                    S_ISCHR(st.st_mode);
+                    ::stat(QFile::encodeName(device).constData(), &st) == 0 && S_ISCHR(st.st_mode);
          }},
         {"link to nothing", [&] { return QFile::link(folder_ + "/gone", path_); },
          [&] { return QFileInfo(path_).isSymLink() && !QFileInfo::exists(folder_ + "/gone"); }},
@@ -638,7 +643,8 @@ TEST_F(SettingsTest, APathThatIsNoFileIsNeitherWaitedOnNorReplaced) {
 
 TEST_F(SettingsTest, TemporariesOfKilledSavesGoAtTheNextStart) {
     WriteFixture(FixtureText());
-    for (const char* name : {"qv2enconfig.ini.Ab3dE9", "qv2enconfig.ini.bak", "qv2enconfig.ini.x1"}) {
+    for (const char* name :
+         {"qv2enconfig.ini.Ab3dE9", "qv2enconfig.ini.bak", "qv2enconfig.ini.x1"}) {
         ASSERT_TRUE(WriteAll(folder_ + "/" + name, "left"));
     }
     CAppConfig config;

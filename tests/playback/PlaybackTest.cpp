@@ -2,9 +2,9 @@
 // progress arithmetic on the wrapping tick.
 #include "common/ModuleInstance.h"
 #include "common/RegularFile.h"
+#include "library/audio/AudioKitPlayer.h"
 #include "library/audio/Mp3PcmSource.h"
 #include "library/audio/Mp3Scan.h"
-#include "library/audio/AudioKitPlayer.h"
 #include "library/playback/EffectPlayback.h"
 #include "library/playback/WaveResources.h"
 #include "loading/AudioFixtures.h"
