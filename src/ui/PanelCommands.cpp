@@ -191,6 +191,7 @@ bool CUIEventHandler::PlayEffectById(int id, bool messageLater) {
     const bool played = PlayEffectRecord(Config(), record, &message, EffectGain(Config(), record));
     if (played && m_mainWindow) {
         m_mainWindow->SetTimer(kProgressTimerId, kProgressTimerMs);
+        TellIfNotOnTheCard();
     }
     m_currentEffect = record;
     // A failed effect is marked too; the mark goes with the next start or a rebuild.

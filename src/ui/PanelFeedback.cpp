@@ -7,6 +7,8 @@
 #include "common/Log.h"
 #include "library/AppConfig.h"
 #include "library/EffectRecord.h"
+#include "library/audio/SinkEvents.h"
+#include "library/playback/EffectPlayback.h"
 #include "toolkit/Application.h"
 #include "toolkit/HostWnd.h"
 #include "toolkit/Window.h"
@@ -112,6 +114,36 @@ bool CUIEventHandler::SilentLoadConfirmed() {
     return m_ui->AskYesNo(m_mainWindow,
                           QStringLiteral("音量为0，载入设备的特效将没有声音。仍然载入吗？"),
                           QStringLiteral("提示"));
+}
+
+void CUIEventHandler::TellIfNotOnTheCard() {
+    // From the first effect on (the sound server is in use by then), the player follows the
+    // card's device as the server's sinks come and go.
+    if (!m_sinkEvents && m_context && Config().player) {
+        m_sinkEvents = std::make_unique<CSinkEvents>();
+        QObject::connect(m_sinkEvents.get(), &CSinkEvents::SinksChanged,
+                         [this] { OnSinksChanged(); });
+        m_sinkEvents->Start();
+    }
+    if (m_toldNotOnTheCard || !m_context || !Config().player || CardOutputInUse(Config())) {
+        return;
+    }
+    m_toldNotOnTheCard = true;
+    VQ_LOG("told the user: effects play on the default output, the card's is not there");
+    ShowNotice(Tr(QStringLiteral("未找到声卡的播放设备，特效从默认设备播放")), 10000);
+}
+
+void CUIEventHandler::OnSinksChanged() {
+    if (!m_context || !Config().player) {
+        return;  // the first effect chooses
+    }
+    FollowCardOutput(Config());
+    // Qt Multimedia may learn of the sink a moment after the server said so.
+    QTimer::singleShot(500, m_mainWindow.data(), [this] {
+        if (m_context && Config().player) {
+            FollowCardOutput(Config());
+        }
+    });
 }
 
 void CUIEventHandler::UpdateCardMark() {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "library/EffectRecord.h"
+#include "library/audio/SinkEvents.h"
 #include "toolkit/Events.h"
 #include "toolkit/MessageLoop.h"
 #include "ui/InputText.h"
@@ -43,6 +44,7 @@ class CQv2Button;
 namespace qv7 {
 
 class CAppConfig;
+
 class CAppContext;
 class CHotKeys;
 class SHostWnd;
@@ -191,6 +193,11 @@ public:
     QString NoticeText() const;
     // The connected mark beside the card's name follows the card (checked when connected).
     void UpdateCardMark();
+    // After an effect started: from then on the player follows the server's sinks; once per run,
+    // when it plays on the default output for want of the card's device, the user is told.
+    void TellIfNotOnTheCard();
+    // The sound server's outputs changed: the player follows the card's device.
+    void OnSinksChanged();
     static constexpr int kNoticeMs = 5000;
     // Not owned; null goes back to the program's own.
     void SetUi(IPanelUi* ui) { m_ui = ui ? ui : m_ownUi.get(); }
@@ -282,6 +289,8 @@ private:
     QPointer<SWindow> m_cardMark;
     int m_cardMarkState = -1;  // -1 not yet shown, 0 not connected, 1 connected
     std::unique_ptr<QTimer> m_noticeTimer;
+    std::unique_ptr<CSinkEvents> m_sinkEvents;
+    bool m_toldNotOnTheCard = false;
     std::unique_ptr<QTimer> m_cardTimer;
 };
 

@@ -4,6 +4,7 @@
 // playback device.
 // Screenshots go to the build folder's artifacts/mainwnd (e2e-first-hour-*).
 #include "mainwnd/Desktop.h"
+#include "playback/MonitorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ const QRect kSecondCellArea(230, 100, 170, 40);
 const QPoint kSecondCell(313, 120);
 const QPoint kCustomTab(373, 81);
 const QPoint kAway(5, 790);  // a screen point off the window
+const QPoint kStopButton(39, 412);
 const QSize kNameDialogSize(340, 145);
 const QSize kHotKeyDialogSize(340, 146);
 const QSize kLoadDialogSize(352, 152);
@@ -416,6 +418,38 @@ TEST_F(FirstHourE2eTest, AZeroVolumeLoadAsksFirstAndAGoodLoadIsTold) {
     EXPECT_TRUE(WaitFor([&] { return Difference(Area(notice), quiet) <= 8; }, 15000))
         << "the notice stayed";
     Shell(QStringLiteral("pactl set-sink-mute @DEFAULT_SINK@ 0"));
+}
+
+// Without the card's playback device at the start effects go to the default output, which the
+// caption says; the card's sink loaded afterwards receives the very next effect.
+TEST_F(FirstHourE2eTest, TheCardsPlaybackDeviceComingAfterTheStartGetsTheNextEffect) {
+    const QRect notice(180, 12, 200, 30);
+    const QString module = Shell(QStringLiteral(
+        "pactl list short modules | awk '/sink_name=brivelo_qv7/ {print $1}' | head -1"));
+    ASSERT_FALSE(module.isEmpty()) << "the card's sink is not there to take away";
+    ASSERT_EQ(Shell(QStringLiteral("pactl unload-module %1; echo $?").arg(module)),
+              QStringLiteral("0"));
+    Start();
+    PointerAway();
+    const QImage quiet = SettledArea(notice);
+    Click(window_, kFirstHostButton);
+    EXPECT_TRUE(WaitFor([&] { return Difference(Area(notice), quiet) > 60; }, 5000))
+        << "nothing said that the card's device is missing";
+    Screenshot(QStringLiteral("e2e-first-hour-no-card-output"));
+    Click(window_, kStopButton);
+
+    // The card's sink as the test environment makes it, the description's blanks escaped.
+    ASSERT_EQ(Shell(QStringLiteral(
+                  "pactl load-module module-null-sink sink_name=brivelo_qv7 rate=48000 "
+                  "'sink_properties=device.description=\"BRIVELO\\ QV7\\ Audio\"' >/dev/null; "
+                  "echo $?")),
+              QStringLiteral("0"));
+    auto recorder = test::RecordCardSink(home_.path() + QStringLiteral("/late.raw"));
+    // The program hears of the sink within moments.
+    QThread::msleep(1000);
+    Click(window_, kFirstHostButton);
+    QThread::msleep(1500);
+    EXPECT_GT(test::SoundingRms(recorder->Stop()), 0) << "the next effect did not reach the card";
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ public:
     // Later streams play on that device; until then, and after a false result, they play on
     // the system's default output.
     bool SelectOutputDevice(int index);
+    // Later streams play on the system's default output.
+    void SelectDefaultOutput() { outputChosen_ = false; }
+    // The chosen device's name; empty while the default output is in use.
+    QString OutputName() const { return outputChosen_ ? output_.description() : QString(); }
 
     // Percent 0..100 per channel (clamped), for this and every later stream; a playing stream
     // changes loudness at once.

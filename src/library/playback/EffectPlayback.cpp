@@ -43,25 +43,51 @@ void PrepareAudioBackEnd() {
 
 bool EnsurePlayer(CAppConfig& config) {
     if (config.player) {
+        // A card plugged in since: the next effect goes to its device at once.
+        if (!CardOutputInUse(config)) {
+            FollowCardOutput(config);
+        }
         return true;
     }
     std::unique_ptr<CAudioKitPlayer> kit = CAudioKitPlayer::Create();
     if (!kit) {
         return false;
     }
+    kit->SetVolume(config.Volume(), config.Volume());
+    config.player = std::move(kit);
+    FollowCardOutput(config, true);
+    return true;
+}
+
+bool FollowCardOutput(CAppConfig& config, bool first) {
+    CAudioKitPlayer* kit = Kit(config);
+    if (!kit) {
+        return false;
+    }
+    const QString before = kit->OutputName();
     const int count = kit->OutputDeviceCount();
     for (int i = 0; i < count; ++i) {
         AudioOutputInfo info;
         if (kit->OutputDeviceInfo(i, &info) &&
             info.productName.contains(QLatin1String(kCardOutputName), Qt::CaseSensitive)) {
-            kit->SelectOutputDevice(i);
-            VQ_LOG("playing on \"%s\"", qUtf8Printable(info.productName));
-            break;
+            if (info.productName != before && kit->SelectOutputDevice(i)) {
+                VQ_LOG("playing on \"%s\"", qUtf8Printable(info.productName));
+            }
+            return true;
         }
     }
-    kit->SetVolume(config.Volume(), config.Volume());
-    config.player = std::move(kit);
-    return true;
+    if (first || !before.isEmpty()) {
+        kit->SelectDefaultOutput();
+        VQ_LOG("the card's playback device (an output named \"%s\") is not there: effects play "
+               "on the default output until it comes",
+               kCardOutputName);
+    }
+    return false;
+}
+
+bool CardOutputInUse(const CAppConfig& config) {
+    const auto* kit = dynamic_cast<const CAudioKitPlayer*>(config.player.get());
+    return kit && !kit->OutputName().isEmpty();
 }
 
 bool PlayResourceEffect(CAppConfig& config, const QString& name, PlaybackMessage* message,

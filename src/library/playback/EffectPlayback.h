@@ -1,8 +1,8 @@
 // Playing one effect at a time on the card's playback device.
 //
 // All on the UI thread. The player (config.player) is made on first use, on the first output
-// device whose name contains "BRIVELO QV7 Audio" (else the default output), once per run: a card
-// attached later is not picked up until the program restarts. A new effect replaces the one
+// device whose name contains "BRIVELO QV7 Audio" (else the default output); the device follows
+// the card's coming and going (FollowCardOutput, and EnsurePlayer before each effect). A new effect replaces the one
 // playing. A successful start sets config.playingLength (ms) and config.playingStart (TickCount
 // just before). Failures return false with the message the caller shows in `message` (None: show
 // nothing). The volume is the settings' (CAppConfig::SetVolume applies changes to the player).
@@ -20,8 +20,16 @@ namespace qv7 {
 // Substring of the name of the card's playback device (case-sensitive).
 inline const char* const kCardOutputName = "BRIVELO QV7 Audio";
 
-// True when a player exists afterwards.
+// True when a player exists afterwards. While the card's device is not in use, each call looks
+// for it again, so that the next effect goes to a card plugged in after the start.
 bool EnsurePlayer(CAppConfig& config);
+
+// Plays later effects on the card's device (the first output whose name contains
+// kCardOutputName) when it is there, else on the default output; true when on the card's. A
+// change is logged, and so is the default output at the `first` choice.
+bool FollowCardOutput(CAppConfig& config, bool first = false);
+// Whether the player plays on the card's device.
+bool CardOutputInUse(const CAppConfig& config);
 
 // Connects the audio back end to the sound server ahead of the first effect, so that the first
 // click does not wait for it. Chooses no device and makes no player: that stays the first play's.
