@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <cmath>
 #include <set>
 
 namespace qv7::test {
@@ -212,6 +213,45 @@ TEST(SkinTableTest, IconHasSquareImagesFrom16To256) {
     for (int needed : {16, 32, 48, 256}) {  // tray, window icons, desktop
         EXPECT_TRUE(sizes.count(needed)) << needed;
     }
+}
+
+}  // namespace
+}  // namespace qv7::test
+
+namespace qv7::test {
+namespace {
+
+double Luminance(QColor c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// The "Hotkey" caption of the bottom bar is readable on the window's dark ground: a contrast of
+// at least 4.5 to 1 (WCAG AA) against the background image where the switch sits.
+TEST(SkinTableTest, HotkeyCaptionIsReadableOnTheBar) {
+    const auto layout = LoadDocument(ResourcePath("layout", "XML_MAINWND_ENGLISH"));
+    ASSERT_TRUE(layout);
+    const pugi::xml_node check =
+        layout->find_node([](pugi::xml_node n) {
+            return std::string(n.attribute("name").value()) == "chk_enable_hotkey";
+        });
+    ASSERT_TRUE(check);
+    const QColor text(QString::fromUtf8(check.attribute("colorText").value()));
+    ASSERT_TRUE(text.isValid());
+    const QImage background = LoadImage("image_bg_png");
+    ASSERT_FALSE(background.isNull());
+    // The switch's caption: right of the bar, below the pages (main_wnd coordinates).
+    double lightest = 0;
+    for (int y = 400; y < 425; ++y) {
+        for (int x = 340; x < 410; ++x) {
+            lightest = std::max(lightest, Luminance(background.pixelColor(x, y)));
+        }
+    }
+    const double contrast = (Luminance(text) + 0.05) / (lightest + 0.05);
+    EXPECT_GE(contrast, 4.5) << text.name().toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/UiDriver.h"
 
 #include "toolkit/HotKeyCtrl.h"
+#include "toolkit/MessageBox.h"
 #include "toolkit/RichEdit.h"
 #include "toolkit/Window.h"
 
@@ -310,6 +311,39 @@ TEST_F(DialogsTest, HotKeyDialogRefusesAKeyTheDesktopCannotTake) {
     EXPECT_EQ(dlg.Code(), f5);
     EXPECT_EQ(asked, (std::vector<uint32_t>{capsLock, f5}));
     DestroyTipWindow();
+}
+
+// The program's message box in the board's look: its mark shows beside the text, which is centred,
+// and Escape answers a question with No.
+TEST_F(DialogsTest, MessageBoxShowsTheMarkBesideCentredText) {
+    bool iconShown = false;
+    bool centred = false;
+    WhenShown(
+        [] { return QApplication::activeModalWidget(); },
+        [&](QWidget* box) {
+            SHostWnd* host = SHostWnd::FromWidget(box);
+            ASSERT_TRUE(host);
+            host->UpdateLayout();
+            SWindow* icon = host->FindChildByName(QStringLiteral("msgicon"));
+            SWindow* text = host->FindChildByName(QStringLiteral("msgtext"));
+            ASSERT_TRUE(icon && text);
+            iconShown = icon->isVisible() && icon->width() > 0;
+            centred = (text->Style().textMode & kTextCenter) != 0 &&
+                      text->geometry().left() > icon->geometry().right();
+            SaveScreenshot(box->grab().toImage(), QStringLiteral("message_box"));
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+        },
+        [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+        });
+    const int answer = SMessageBox(static_cast<QWidget*>(nullptr),
+                                   QStringLiteral("音量为0，载入设备的特效将没有声音。仍然载入吗？"),
+                                   QStringLiteral("提示"), mb::kYesNo);
+    EXPECT_EQ(answer, kIdNo);
+    EXPECT_TRUE(iconShown) << "no mark beside the text";
+    EXPECT_TRUE(centred) << "the text is not centred beside the mark";
 }
 
 TEST_F(DialogsTest, OneTipReplacedAndGoneByItself) {

@@ -468,6 +468,23 @@ TEST_F(PanelCommandsTest, SilentLoadAsksFirstAndAGoodLoadIsTold) {
     EXPECT_EQ(m_handler->KeyContentText(1), QStringLiteral("Button A"));
 }
 
+// The mark beside the card's name says whether the card is connected, in its picture and its tip.
+TEST_F(PanelCommandsTest, CardMarkFollowsTheConnection) {
+    m_card.connected = false;
+    Open();
+    SWindow* mark = m_host->FindChildByName(QStringLiteral("card_state"));
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->IsChecked());
+    EXPECT_EQ(mark->GetToolTipText(), QStringLiteral("The device is not connected."));
+    m_card.connected = true;
+    m_handler->UpdateCardMark();
+    EXPECT_TRUE(mark->IsChecked());
+    EXPECT_EQ(mark->GetToolTipText(), QStringLiteral("The device is connected."));
+    m_card.connected = false;
+    m_handler->UpdateCardMark();
+    EXPECT_FALSE(mark->IsChecked());
+}
+
 TEST_F(PanelCommandsTest, PlayingMarksTheButtonAndReportsFailures) {
     AddCustom({QStringLiteral("Gone")});
     QFile::remove(EffectPath(m_context->settings.CustomList()[0]));
