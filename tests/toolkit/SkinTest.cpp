@@ -5,6 +5,8 @@
 #include "toolkit/CheckBox.h"
 #include "toolkit/GifPlayer.h"
 #include "toolkit/Skin.h"
+#include "toolkit/SkinPool.h"
+#include "toolkit/XmlDoc.h"
 
 #include <QPainter>
 #include <QTest>
@@ -135,6 +137,31 @@ TEST_F(SkinTest, TableLeavesOutWhatCannotBeBuiltWithItsLine) {
     EXPECT_TRUE(
         App().SkinFactory().IsClassOf(QStringLiteral("newScrollbar"), QStringLiteral("scrollbar")));
     EXPECT_TRUE(App().SkinFactory().IsClassOf(QStringLiteral("gif"), QStringLiteral("skinani")));
+}
+
+// A layout's own skin block is read each time its window is made (every message box): the same
+// element read again is no second definition; another element of the same name is.
+TEST_F(SkinTest, TheSameSkinElementReadAgainIsNoSecondDefinition) {
+    SXmlDoc doc;
+    ASSERT_TRUE(doc.ParseString(QStringLiteral(R"(<skin>
+  <imglist name="skin_own_block" src="img:states" states="3"/>
+</skin>)"),
+                                QStringLiteral("own block")));
+    const int before = App().Skins().Count();
+    EXPECT_EQ(App().Skins().Load(doc, doc.Root(), App().SkinFactory(), App().Resources()), 1);
+    ClearLog();
+    EXPECT_EQ(App().Skins().Load(doc, doc.Root(), App().SkinFactory(), App().Resources()), 0);
+    EXPECT_EQ(LogCount(), 0) << LogText();
+    EXPECT_EQ(App().Skins().Count(), before + 1);
+
+    SXmlDoc other;
+    ASSERT_TRUE(other.ParseString(QStringLiteral(R"(<skin>
+
+  <imglist name="skin_own_block" src="img:states" states="3"/>
+</skin>)"),
+                                  QStringLiteral("another block")));
+    App().Skins().Load(other, other.Root(), App().SkinFactory(), App().Resources());
+    EXPECT_TRUE(Logged({"skin_own_block", "defined twice"})) << LogText();
 }
 
 TEST_F(SkinTest, AnimationFramesAndThePlayer) {
