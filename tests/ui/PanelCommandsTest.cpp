@@ -466,6 +466,13 @@ TEST_F(PanelCommandsTest, SilentLoadAsksFirstAndAGoodLoadIsTold) {
     EXPECT_EQ(content.size(), QStringLiteral("Button B \u2014 Come to the stage, 12:04").size());
     EXPECT_EQ(Reload()->OwnValue(u"KeyBEffect"), QStringLiteral("出场音效")) << "kept over a restart";
     EXPECT_EQ(m_handler->KeyContentText(1), QStringLiteral("Button A"));
+    // The effect menu's keys say it.
+    m_ui.subMenuTexts.clear();
+    Choose(3601, 0);
+    ASSERT_FALSE(m_ui.subMenuTexts.empty());
+    ASSERT_EQ(m_ui.subMenuTexts[0].size(), 4u);
+    EXPECT_EQ(m_ui.subMenuTexts[0][0], QStringLiteral("Button A"));
+    EXPECT_EQ(m_ui.subMenuTexts[0][1], content);
 }
 
 // The mark beside the card's name says whether the card is connected, in its picture and its tip.

@@ -1,5 +1,8 @@
 #include "ui/PanelFixture.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include "controls/ControlClasses.h"
 #include "loading/WaveFormat.h"
 #include "toolkit/Menu.h"
@@ -118,6 +121,15 @@ void ScriptedUi::TrackMenu(SMenu& menu, const QPoint& screen, SHostWnd* owner) {
     }
     menus.push_back(items);
     menuPoints.push_back(screen);
+    std::vector<QString> sub;
+    for (QAction* a : menu.Menu()->actions()) {
+        if (a->menu()) {
+            for (QAction* s : a->menu()->actions()) {
+                sub.push_back(s->property("qv7rawText").toString());
+            }
+        }
+    }
+    subMenuTexts.push_back(sub);
     if (whileMenuOpen) {
         whileMenuOpen();
     }

@@ -161,6 +161,8 @@ public:
     std::vector<std::pair<QString, int>> volumeDialogs;  // name, initial volume
     std::vector<QString> hotKeyRefusals;
     std::vector<std::vector<MenuItem>> menus;
+    // The raw texts of the sub-menus' items of each menu ("Save to device"'s keys).
+    std::vector<std::vector<QString>> subMenuTexts;
     std::vector<QPoint> menuPoints;
     int fileDialogs = 0;
     std::vector<QString> fileDialogFolders;
