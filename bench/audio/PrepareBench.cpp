@@ -2,28 +2,29 @@
 // mixed down to mono and resampled to 48 kHz 16-bit. Both run as processes, in turn, from this
 // one process; both keep the first 15 seconds (what key B holds) and resample with libsoxr at
 // high quality. Then the split of prepare's time: its process start and library loading (the
-// same binary started with --help), and in this process the steps it runs (the decoder worker
-// to its temporary WAV file, the conversion: read, mix-down and resampling), the rest being the
-// image's write and the exit.
+// same binary started with --help), and in this process the steps it runs (the decoding into
+// memory, the conversion: mix-down and resampling), the rest being the image's write and the
+// exit.
 //
 //   bench_audio_prepare [TRIALS]   (default 21)
 #include "BenchStats.h"
 
+#include "common/RegularFile.h"
 #include "loading/CardFormatConverter.h"
-#include "loading/EffectDecoder.h"
-#include "loading/ThreadPriority.h"
+#include "loading/Mp3Input.h"
+#include "loading/Mp3Segments.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 using qv7bench::Median;
@@ -48,31 +49,26 @@ double Run(const QString& program, const QStringList& arguments) {
     return ok ? Ms(Clock::now() - start) : -1;
 }
 
-// The decoder as prepare runs it (key B's 15 s, level kept): time to its finished WAV file; then
-// the conversion of that file, timed into `*convertMs`.
+// The decoding as prepare runs it (key B's 15 s, level kept, the frames shared out over the
+// threads, into memory): its time; then the conversion of those samples, timed into
+// `*convertMs`.
 double DecodeOnce(const QString& mp3, double* convertMs) {
-    QString wav;
-    QObject owner;
-    QEventLoop loop;
-    const std::unique_ptr<qv7::IEffectDecoder> decoder =
-        qv7::MakeEffectDecoder(qv7::AudioFileKind::Mp3);
-    bool ok = false;
+    const std::atomic<bool> never{false};
     const Clock::time_point start = Clock::now();
-    Clock::time_point end;
-    if (!decoder->Start(&owner, mp3, 15, 100.0f, [&](const qv7::EventDecoderFinsh& event) {
-            end = Clock::now();
-            ok = event.success != 0;
-            wav = event.path;
-            loop.quit();
-        })) {
+    qv7::CRegularFile source;
+    if (!source.Open(mp3)) {
         return -1;
     }
-    loop.exec();
-    decoder->Cleanup();
+    const std::optional<qv7::Mp3Pcm> pcm = qv7::DecodeMp3InSegments(
+        source, qv7::Mp3AudioRange(source), 15, 1.0f, qv7::Mp3DecodeThreads(), never);
+    const Clock::time_point end = Clock::now();
+    if (!pcm || pcm->samples == 0) {
+        return -1;
+    }
     const Clock::time_point c0 = Clock::now();
-    ok = ok && !qv7::ConvertToCardFormat(wav).empty();
+    const bool ok =
+        !qv7::ConvertSamplesToCardFormat(pcm->format, pcm->bytes.data(), pcm->bytes.size()).empty();
     *convertMs = Ms(Clock::now() - c0);
-    QFile::remove(wav);
     return ok ? Ms(end - start) : -1;
 }
 
@@ -80,7 +76,6 @@ double DecodeOnce(const QString& mp3, double* convertMs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    qv7::KeepWorkersAtNormalPriority();  // as qv7ctl runs its decoder
     const int trials = argc > 1 ? std::atoi(argv[1]) : 21;
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
@@ -94,11 +89,16 @@ int main(int argc, char** argv) {
     const QString tool = QStringLiteral(QV7_PREPARE_TOOL);
     // Key B keeps 15 seconds; --volume 100 leaves the level as sox leaves it, and reads neither
     // the settings nor the sound server, which sox does not ask either.
-    const QStringList prepare = {QStringLiteral("prepare"), QStringLiteral("B"), mp3,
-                                 QStringLiteral("-o"), dir.filePath(QStringLiteral("qv7.wav")),
-                                 QStringLiteral("--volume"), QStringLiteral("100")};
-    const QStringList sox = {mp3, "-r", "48000", "-c", "1", "-b", "16",
-                             dir.filePath(QStringLiteral("sox.wav")), "trim", "0", "15"};
+    const QStringList prepare = {QStringLiteral("prepare"),
+                                 QStringLiteral("B"),
+                                 mp3,
+                                 QStringLiteral("-o"),
+                                 dir.filePath(QStringLiteral("qv7.wav")),
+                                 QStringLiteral("--volume"),
+                                 QStringLiteral("100")};
+    const QStringList sox = {mp3,    "-r", "48000", "-c",
+                             "1",    "-b", "16",    dir.filePath(QStringLiteral("sox.wav")),
+                             "trim", "0",  "15"};
     std::vector<double> qv7, soxTimes, ratios, start, decode, convert;
     for (int t = 0; t < trials; ++t) {
         const double q = Run(tool, prepare);
@@ -119,13 +119,14 @@ int main(int argc, char** argv) {
     }
     const double q = Median(qv7);
     std::printf("%d trials, alternating; medians\n", trials);
-    std::printf("qv7ctl prepare %.1f ms, sox %.1f ms: prepare / sox %.2f (median of the trials' "
-                "ratios; min %.2f, max %.2f)\n",
-                q, Median(soxTimes), Median(ratios), qv7bench::Min(ratios),
-                qv7bench::Max(ratios));
+    std::printf(
+        "qv7ctl prepare %.1f ms, sox %.1f ms: prepare / sox %.2f (median of the trials' "
+        "ratios; min %.2f, max %.2f)\n",
+        q, Median(soxTimes), Median(ratios), qv7bench::Min(ratios), qv7bench::Max(ratios));
     const double rest = q - Median(start) - Median(decode) - Median(convert);
-    std::printf("split of prepare: process start and libraries %.1f ms, decode to the WAV file "
-                "%.1f ms, read + mix-down + resample %.1f ms, write and exit %.1f ms\n",
-                Median(start), Median(decode), Median(convert), rest);
+    std::printf(
+        "split of prepare: process start and libraries %.1f ms, decode %.1f ms, "
+        "mix-down + resample %.1f ms, write and exit %.1f ms\n",
+        Median(start), Median(decode), Median(convert), rest);
     return 0;
 }

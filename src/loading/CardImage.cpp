@@ -5,6 +5,7 @@
 #include "loading/CardFormatConverter.h"
 #include "loading/EffectDecoder.h"
 #include "loading/Mp3Input.h"
+#include "loading/Mp3Segments.h"
 #include "loading/ScaleSamples.h"
 #include "loading/SndfileInput.h"
 #include "loading/WaveFormat.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -68,11 +70,46 @@ CardImage FromDecoder(const QString& path, AudioFileKind kind, int limitSeconds,
     return result;
 }
 
+// An MP3 decoded on this thread and its helpers straight into memory, and converted from there:
+// no worker, no temporary files, so a caller that only waits for the image pays for neither.
+// The samples are those CLibmadDecoder writes into its WAV file, so the image is the same.
+// Nullopt when the frames do not suit a split; the worker's one run then decodes them.
+std::optional<CardImage> FromMp3InMemory(const QString& path, int limitSeconds,
+                                         double gainPercent) {
+    CRegularFile source;
+    if (!source.Open(path)) {
+        return std::nullopt;  // the worker's run tells why, as for the load dialog
+    }
+    const std::atomic<bool> never{false};
+    // The gain as the worker computes it, in float, so that the samples are the same to the bit.
+    const float gain = static_cast<float>(gainPercent) / 100.0f;
+    std::optional<Mp3Pcm> pcm = DecodeMp3InSegments(source, Mp3AudioRange(source), limitSeconds,
+                                                    gain, Mp3DecodeThreads(), never);
+    if (!pcm) {
+        return std::nullopt;
+    }
+    if (pcm->samples == 0) {
+        VQ_LOG("no MP3 frame decoded from %s", qUtf8Printable(path));
+        return Failed(QStringLiteral("%1 holds no MP3 audio").arg(path));
+    }
+    const std::vector<uint8_t> samples =
+        ConvertSamplesToCardFormat(pcm->format, pcm->bytes.data(), pcm->bytes.size());
+    if (samples.empty()) {
+        return Failed(
+            QStringLiteral("the decoded audio could not be brought to the card's format"));
+    }
+    CardImage result;
+    result.image = BuildWavImage(kCardFormat, samples.data(), samples.size());
+    result.truncated = pcm->truncated;
+    return result;
+}
+
 // Whether libmad finds a run of kProbeFrames frames one right after the other, all at one sample
 // rate, in the audio part of an MP3 file, fed as the decoder feeds it: so that a file that
 // plainly holds no MP3 is told before anything else is asked for, as the system volume is. One
-// frame header alone proves little: a picture or random bytes hold some. Reads headers only, and only the first kProbeBytes of
-// the audio: a huge file of something else is not read to its end for this.
+// frame header alone proves little: a picture or random bytes hold some. Reads headers only, and
+// only the first kProbeBytes of the audio: a huge file of something else is not read to its end for
+// this.
 constexpr uint64_t kProbeBytes = 16 * 1024 * 1024;
 constexpr int kProbeFrames = 3;
 
@@ -186,6 +223,11 @@ bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error) {
 
 CardImage PrepareCardImage(const QString& path, AudioFileKind kind, int limitSeconds,
                            double gainPercent) {
+    if (kind == AudioFileKind::Mp3) {
+        if (std::optional<CardImage> made = FromMp3InMemory(path, limitSeconds, gainPercent)) {
+            return *made;
+        }
+    }
     return FromDecoder(path, kind, limitSeconds, gainPercent);
 }
 

@@ -44,8 +44,10 @@ bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error);
 // MP3 cut after the frame that reaches `limitSeconds`, anything else exactly there, both scaled
 // by `gainPercent` / 100 and clipped), then converted as DecodedCardImage does. The conversion
 // keeps at most 15 seconds; `truncated` says that the audio was longer than what was kept.
-// Blocking: waits for the decoder in a local event loop, so a QCoreApplication must exist (one is
-// made for the call when none does). Any thread; the caller owns nothing afterwards.
+// Blocking. An MP3 whose frames can be shared out is decoded on the calling thread and a few
+// helpers, in memory; anything else waits for the decoder in a local event loop, so a
+// QCoreApplication must exist (one is made for the call when none does). Any thread; the caller
+// owns nothing afterwards.
 CardImage PrepareCardImage(const QString& path, AudioFileKind kind, int limitSeconds,
                            double gainPercent);
 

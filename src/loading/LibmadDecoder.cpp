@@ -1,8 +1,8 @@
 #include "loading/LibmadDecoder.h"
 
 #include "common/Log.h"
-#include "loading/MadSample.h"
 #include "common/RegularFile.h"
+#include "loading/MadSample.h"
 #include "loading/Mp3Input.h"
 #include "loading/Mp3Segments.h"
 #include "loading/ThreadPriority.h"
@@ -74,10 +74,8 @@ void CLibmadDecoder::Run() {
 }
 
 bool CLibmadDecoder::DecodeInSegments(IByteSource& source, const ByteRange& range) {
-    // The user waits for the decoder alone: the other cores share the frames out.
-    const int threads = static_cast<int>(std::min(4u, std::thread::hardware_concurrency()));
     std::optional<Mp3Pcm> pcm =
-        DecodeMp3InSegments(source, range, timeLimit_, gain_, threads, AbortFlag());
+        DecodeMp3InSegments(source, range, timeLimit_, gain_, Mp3DecodeThreads(), AbortFlag());
     if (Aborted()) {
         return true;
     }

@@ -2,11 +2,69 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace qv7 {
 namespace {
+
+// libpulse is opened when the volume is first read, not at the start of every program that
+// could read it: qv7ctl prepare with --volume, for one, never does, and the library brings a
+// dozen others with it.
+#define QV7_PULSE_FUNCTIONS(X)       \
+    X(context_connect)               \
+    X(context_disconnect)            \
+    X(context_errno)                 \
+    X(context_get_server_info)       \
+    X(context_get_sink_info_by_name) \
+    X(context_get_state)             \
+    X(context_new)                   \
+    X(context_unref)                 \
+    X(cvolume_avg)                   \
+    X(mainloop_dispatch)             \
+    X(mainloop_free)                 \
+    X(mainloop_get_api)              \
+    X(mainloop_new)                  \
+    X(mainloop_poll)                 \
+    X(mainloop_prepare)              \
+    X(operation_cancel)              \
+    X(operation_unref)               \
+    X(strerror)
+
+struct PulseFunctions {
+#define QV7_PULSE_POINTER(name) decltype(&::pa_##name) name = nullptr;
+    QV7_PULSE_FUNCTIONS(QV7_PULSE_POINTER)
+#undef QV7_PULSE_POINTER
+    bool ok = false;
+    std::string error;
+};
+
+const PulseFunctions& Pa() {
+    static const PulseFunctions functions = [] {
+        PulseFunctions f;
+        void* library = ::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = ::dlerror();
+            f.error = std::string("libpulse cannot be loaded: ") + (why ? why : "unknown error");
+            return f;
+        }
+        f.ok = true;
+#define QV7_PULSE_RESOLVE(name)                                                       \
+    f.name = reinterpret_cast<decltype(&::pa_##name)>(::dlsym(library, "pa_" #name)); \
+    if (!f.name) {                                                                    \
+        f.ok = false;                                                                 \
+        f.error = "libpulse has no pa_" #name;                                        \
+    }
+        QV7_PULSE_FUNCTIONS(QV7_PULSE_RESOLVE)
+#undef QV7_PULSE_RESOLVE
+        // Kept open for the rest of the process: its functions are held above.
+        return f;
+    }();
+    return functions;
+}
 
 struct Query {
     bool done = false;
@@ -36,7 +94,7 @@ void OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* data) {
         return;
     }
     if (info) {
-        query->level = static_cast<double>(pa_cvolume_avg(&info->volume)) / PA_VOLUME_NORM;
+        query->level = static_cast<double>(Pa().cvolume_avg(&info->volume)) / PA_VOLUME_NORM;
         query->muted = info->mute != 0;
     }
 }
@@ -47,31 +105,31 @@ public:
         : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {}
     ~Connection() {
         if (context_) {
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
+            Pa().context_disconnect(context_);
+            Pa().context_unref(context_);
         }
         if (loop_) {
-            pa_mainloop_free(loop_);
+            Pa().mainloop_free(loop_);
         }
     }
 
     bool Open(std::string& error) {
-        loop_ = pa_mainloop_new();
+        loop_ = Pa().mainloop_new();
         if (!loop_) {
             error = "pa_mainloop_new failed";
             return false;
         }
-        context_ = pa_context_new(pa_mainloop_get_api(loop_), "qv7 master volume");
+        context_ = Pa().context_new(Pa().mainloop_get_api(loop_), "qv7 master volume");
         if (!context_) {
             error = "pa_context_new failed";
             return false;
         }
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        if (Pa().context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             error = Failure("pa_context_connect");
             return false;
         }
         for (;;) {
-            const pa_context_state_t state = pa_context_get_state(context_);
+            const pa_context_state_t state = Pa().context_get_state(context_);
             if (state == PA_CONTEXT_READY) {
                 return true;
             }
@@ -94,7 +152,7 @@ public:
         }
         bool ok = true;
         while (!query.done) {
-            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
+            if (!PA_CONTEXT_IS_GOOD(Pa().context_get_state(context_))) {
                 error = Failure(step);
                 ok = false;
                 break;
@@ -106,9 +164,9 @@ public:
             }
         }
         if (!ok) {
-            pa_operation_cancel(operation);
+            Pa().operation_cancel(operation);
         }
-        pa_operation_unref(operation);
+        Pa().operation_unref(operation);
         return ok;
     }
 
@@ -122,15 +180,15 @@ private:
         if (left.count() <= 0) {
             return false;
         }
-        if (pa_mainloop_prepare(loop_, static_cast<int>(left.count())) < 0 ||
-            pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0) {
+        if (Pa().mainloop_prepare(loop_, static_cast<int>(left.count())) < 0 ||
+            Pa().mainloop_poll(loop_) < 0 || Pa().mainloop_dispatch(loop_) < 0) {
             return false;
         }
         return true;
     }
 
     std::string Failure(const char* step) const {
-        return std::string(step) + ": " + pa_strerror(pa_context_errno(context_));
+        return std::string(step) + ": " + Pa().strerror(Pa().context_errno(context_));
     }
 
     std::chrono::steady_clock::time_point deadline_;
@@ -156,12 +214,16 @@ int MasterVolumePercent(double level) {
 
 MasterVolumeReading ReadMasterVolume(int timeoutMs) {
     MasterVolumeReading reading;
+    if (!Pa().ok) {
+        reading.error = Pa().error;
+        return reading;
+    }
     Connection connection(timeoutMs);
     if (!connection.Open(reading.error)) {
         return reading;
     }
     Query server;
-    if (!connection.Wait(pa_context_get_server_info(connection.Context(), OnServerInfo, &server),
+    if (!connection.Wait(Pa().context_get_server_info(connection.Context(), OnServerInfo, &server),
                          server, "pa_context_get_server_info", reading.error)) {
         return reading;
     }
@@ -170,7 +232,7 @@ MasterVolumeReading ReadMasterVolume(int timeoutMs) {
         return reading;
     }
     Query sink;
-    if (!connection.Wait(pa_context_get_sink_info_by_name(
+    if (!connection.Wait(Pa().context_get_sink_info_by_name(
                              connection.Context(), server.defaultSink.c_str(), OnSinkInfo, &sink),
                          sink, "pa_context_get_sink_info_by_name", reading.error)) {
         return reading;

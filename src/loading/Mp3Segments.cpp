@@ -140,9 +140,12 @@ bool DecodeRun(IByteSource& source, ByteRange range, const std::vector<FrameAt>&
 
 }  // namespace
 
+int Mp3DecodeThreads() {
+    return static_cast<int>(std::min(4u, std::thread::hardware_concurrency()));
+}
+
 std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, int limitSeconds,
-                                          float gain, int threads,
-                                          const std::atomic<bool>& abort) {
+                                          float gain, int threads, const std::atomic<bool>& abort) {
     if (threads < 2 || limitSeconds < 0 ||
         static_cast<uint64_t>(limitSeconds) * 48000 * 2 * 2 > kMaxPcmBytes) {
         return std::nullopt;

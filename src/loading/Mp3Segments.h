@@ -32,6 +32,9 @@ struct Mp3Pcm {
 // Fewer frames than this to decode are not worth a second thread.
 inline constexpr std::size_t kMinFramesPerThread = 96;
 
+// How many threads a decode that the user waits for takes: the other cores share the frames out.
+int Mp3DecodeThreads();
+
 // Decodes `range` of `source` (read concurrently: ReadAt must be safe to call from several
 // threads, as pread is) at `gain`, up to the frame that reaches `limitSeconds`, on at most
 // `threads` threads. Nullopt when the input does not suit a split (too few frames, a limit so
@@ -39,7 +42,6 @@ inline constexpr std::size_t kMinFramesPerThread = 96;
 // the headers said): the caller then decodes in one run. Stops early, with nullopt, when `abort`
 // is set.
 std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, int limitSeconds,
-                                          float gain, int threads,
-                                          const std::atomic<bool>& abort);
+                                          float gain, int threads, const std::atomic<bool>& abort);
 
 }  // namespace qv7

@@ -3,14 +3,21 @@
 
 #include "HidDevice/DeviceCommands.h"
 #include "LoadSources.h"
+#include "common/RegularFile.h"
 #include "loading/CardFormatConverter.h"
 #include "loading/KeyLimits.h"
 #include "loading/WaveFormat.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv7ctl {
 namespace {
@@ -37,6 +44,58 @@ QString Percent(double value) {
 int TimeLimit(const KeyImageRequest& request) {
     return request.limitSeconds.value_or(request.key ? qv7::KeyTimeLimit(request.key)
                                                      : qv7::kCardSecondsLimit);
+}
+
+// Writes `bytes` to `path` whole or not at all: into a new file beside it, renamed over it once
+// complete, so that neither a reader nor a failure half-way ever sees part of an image, and an
+// existing file keeps its permissions. There is no fsync: it guards only against a crash of the
+// whole system in the seconds after the write, when the input is still there to prepare it again,
+// and it costs more than the preparation itself (sox, cp and the like do not sync either).
+bool WriteFileWhole(const QString& path, const std::vector<uint8_t>& bytes, QString* why) {
+    if (!qv7::IsReplaceableFile(path, why)) {
+        return false;
+    }
+    // Through a link the file it leads to is replaced, not the link.
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.canonicalFilePath() : path);
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp =
+            target + ".part-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt);
+        // 0666 less the umask, as for any new file of the user's.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const uint8_t* data = bytes.data();
+    std::size_t left = bytes.size();
+    bool ok = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        if (ok) {
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(temp.constData());
+    }
+    return ok;
 }
 
 }  // namespace
@@ -197,12 +256,8 @@ int RunPrepare(const CommandContext& context) {
         return status;
     }
     const std::vector<uint8_t>& image = made.card.image;
-    QSaveFile file(request.output);
-    const auto size = static_cast<qint64>(image.size());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(image.data()), size) != size || !file.commit()) {
-        return Fail(context,
-                    QStringLiteral("cannot write %1: %2").arg(request.output, file.errorString()));
+    if (QString why; !WriteFileWhole(request.output, image, &why)) {
+        return Fail(context, QStringLiteral("cannot write %1: %2").arg(request.output, why));
     }
     const double seconds =
         static_cast<double>(image.size() - qv7::kWavHeaderSize) / qv7::kCardFormat.avgBytesPerSec;
