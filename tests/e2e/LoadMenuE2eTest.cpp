@@ -125,7 +125,9 @@ TEST_F(LoadMenuE2eTest, BuiltInEffectIntoKeyAIsScaledByTheVolumes) {
     ASSERT_GT(effect.size(), kWavHeaderBytes);
 
     ChooseLoadInto(1);
-    ASSERT_TRUE(WaitFor([&] { return LoadDialogShown(); })) << "no load dialog";
+    // A quick load can open and close its dialog between two looks: the stored key tells it ran.
+    ASSERT_TRUE(WaitFor([&] { return LoadDialogShown() || QFileInfo::exists(KeyFile(1)); }))
+        << "no load dialog";
     Screenshot(QStringLiteral("e2e-load-dialog"));
     ASSERT_TRUE(WaitFor([&] { return !LoadDialogShown(); }, 120000)) << "the load never ended";
     EXPECT_TRUE(WaitForMessageBox(500).isEmpty()) << "a message came after a good load";
@@ -178,7 +180,7 @@ TEST_F(LoadMenuE2eTest, CardPulledOutDuringADownloadThenPluggedInAgain) {
     bool loaded = false;
     for (int attempt = 0; attempt < 10 && !loaded; ++attempt) {
         ChooseLoadInto(2);
-        if (WaitFor([&] { return LoadDialogShown(); }, 3000)) {
+        if (WaitFor([&] { return LoadDialogShown() || QFileInfo::exists(KeyFile(2)); }, 3000)) {
             loaded = WaitFor([&] { return !LoadDialogShown(); }, 120000) &&
                      QFileInfo(KeyFile(2)).size() == expected;
             break;
