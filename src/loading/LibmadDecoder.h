@@ -4,7 +4,7 @@
 // time (never mapped, never more than a chunk in memory), decodes it with libmad, scales it by
 // the gain, stops after the frame that reaches the time limit (so a long file costs no more than
 // a short one) and writes a WAV file ("VqW..." in the program's temporary folder). A file of
-// enough frames is decoded on up to four threads at once (Mp3Segments.h), to the same samples;
+// enough frames is decoded on up to eight threads at once (Mp3Segments.h), to the same samples;
 // the split holds the samples up to the limit in memory before they go to the raw file. The
 // contract of Start, Cleanup and the finish event is IEffectDecoder's.
 #pragma once

@@ -141,7 +141,7 @@ bool DecodeRun(IByteSource& source, ByteRange range, const std::vector<FrameAt>&
 }  // namespace
 
 int Mp3DecodeThreads() {
-    return static_cast<int>(std::min(4u, std::thread::hardware_concurrency()));
+    return static_cast<int>(std::min(8u, std::thread::hardware_concurrency()));
 }
 
 std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, int limitSeconds,
@@ -183,6 +183,13 @@ std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, 
     }
 
     Mp3Pcm pcm;
+    // Room for every frame at once: growing by doubling would copy and fault in the samples again
+    // and again.
+    std::size_t most = 0;
+    for (const FrameOut& f : out) {
+        most += f.samples.size() * 2;
+    }
+    pcm.bytes.reserve(most);
     bool haveFormat = false;
     bool reached = false;
     uint64_t wanted = 0;

@@ -30,7 +30,7 @@ struct Mp3Pcm {
 };
 
 // Fewer frames than this to decode are not worth a second thread.
-inline constexpr std::size_t kMinFramesPerThread = 96;
+inline constexpr std::size_t kMinFramesPerThread = 64;
 
 // How many threads a decode that the user waits for takes: the other cores share the frames out.
 int Mp3DecodeThreads();
