@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+
+#include <sys/stat.h>
 
 namespace qv7 {
 namespace {
@@ -52,6 +57,37 @@ TEST_F(PrepareTest, WritesTheCardImage) {
     ASSERT_TRUE(test::WriteBytes(wav, test::ToneWav(MakePcmFormat(2, 44100, 16), 3, 440)));
     ASSERT_EQ(RunPrepareCommand({"--volume", "50", "C", wav, "-o", out}), 0);
     EXPECT_NEAR(Seconds(out), 3.0, 0.001);
+}
+
+// The image replaces what is there only once it is whole: the file a link leads to gets it, an
+// existing file keeps its permissions, nothing else is left in the folder, and what is not a
+// regular file is never replaced.
+TEST_F(PrepareTest, ReplacesTheOutputWhole) {
+    ASSERT_FALSE(mp3_.isEmpty()) << "lame did not encode the fixture";
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString target = dir.filePath("target.wav");
+    const QString link = dir.filePath("link.wav");
+    ASSERT_TRUE(test::WriteBytes(target, std::vector<uint8_t>(10, 'x')));
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(RunPrepareCommand({"B", mp3_, "-o", link}), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_DOUBLE_EQ(Seconds(target), 15.0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"link.wav", "target.wav"}));
+
+    const QString fifo = dir.filePath("fifo.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    EXPECT_EQ(RunPrepareCommand({"B", mp3_, "-o", fifo}, sink, sink), 1);
+    std::fclose(sink);
+    EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList({"fifo.wav", "link.wav", "target.wav"}));
 }
 
 TEST_F(PrepareTest, RefusesBadUsageAndBadInput) {
