@@ -147,6 +147,12 @@ protected:
         return bus_.interface()->isServiceRegistered(QStringLiteral("com.brivelo.qv7")).value();
     }
     QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
+    // The virtual card reads its faults file again whenever it changed.
+    void SetCardLatency(const QByteArray& line) {
+        QFile faults(CardDir() + QStringLiteral("/faults"));
+        ASSERT_TRUE(faults.open(QIODevice::WriteOnly));
+        faults.write(line);
+    }
     QString SettingsText() const {
         QFile file(home_.path() + QStringLiteral("/share/BriveloQv7/qv2enconfig.ini"));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -265,6 +271,8 @@ TEST_F(RemoteE2eTest, VolumeAndSwitchFollowAndAreSaved) {
 }
 
 TEST_F(RemoteE2eTest, LoadIntoKeyReachesTheCardAndIsTold) {
+    // A quick load could end before the second call comes: slow until that call was answered.
+    SetCardLatency("latency_ms 20\n");
     const QDBusMessage started = Call(QStringLiteral("LoadIntoKey"),
                                       {QStringLiteral("Come to the stage"), QStringLiteral("b")});
     ASSERT_EQ(started.arguments().value(0), QVariant(QStringLiteral("started")))
@@ -273,6 +281,7 @@ TEST_F(RemoteE2eTest, LoadIntoKeyReachesTheCardAndIsTold) {
     const QDBusMessage second =
         Call(QStringLiteral("LoadIntoKey"), {QStringLiteral("3601"), QStringLiteral("C")});
     EXPECT_EQ(second.errorName(), QStringLiteral("com.brivelo.qv7.Error.LoadRunning"));
+    SetCardLatency("latency_ms 0\n");
 
     const auto finished = signals_->Next(QStringLiteral("LoadFinished"), 60000);
     ASSERT_TRUE(finished.has_value()) << "no LoadFinished";
