@@ -30,6 +30,11 @@ protected:
     }
     QString DataHome() const { return home_.path() + QStringLiteral("/share"); }
     static QString Shortcuts() { return ReadText(qEnvironmentVariable("KDE_SHORTCUTS_FILE")); }
+    // The program's log and the ends of the desktop's: where a lost key press stopped.
+    QString Logs() const {
+        return ReadText(DataHome() + QStringLiteral("/BriveloQv7/qv7.log")) +
+               Shell(QStringLiteral("tail -n 20 \"$(dirname \"$KDE_SHORTCUTS_FILE\")\"/../../log/*.log"));
+    }
     static void Press(const QString& keys) {
         Shell(QStringLiteral("xdotool key --delay 0 %1").arg(keys));
     }
@@ -44,7 +49,8 @@ protected:
         board.Stop();
         ASSERT_TRUE(WaitFor([&] { return board.Playing() == -1; }));
         Press(keys);
-        EXPECT_TRUE(WaitFor([&] { return board.Playing() == id; })) << keys.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return board.Playing() == id; }))
+            << keys.toStdString() << "\n" << Logs().toStdString();
     }
 
     QTemporaryDir home_;
