@@ -29,7 +29,7 @@ Signal CheersAndScreams(Random& random) {
     hands.nearest = 0.3;
     Random handRandom = random.Fork("hands");
     Signal claps = Applause(hands, handRandom);
-    MixAtPeak(out, claps, 0.0, 0.4 * Peak(out));
+    MixDb(out, claps, 0.0, -8.0);
 
     AddReverb(out, Room{.size = 0.75, .damping = 0.5, .wet = 0.22, .dry = 1.0, .predelay = 0.02});
     return out;
@@ -53,7 +53,7 @@ Signal CheeringApplause(Random& random) {
     cheer.activity = Contour{{0.0, 1.0}, {1.5, 1.0}, {3.0, 0.2}};
     Random cheerRandom = random.Fork("cheer");
     Signal voices = Cheer(cheer, cheerRandom);
-    MixAtPeak(out, voices, 0.0, 0.35 * Peak(out));
+    MixDb(out, voices, 0.0, -9.1);
 
     AddReverb(out, Room{.size = 0.7, .damping = 0.45, .wet = 0.2, .dry = 1.0, .predelay = 0.02});
     return out;
@@ -101,7 +101,7 @@ Signal BurstingLaughter(Random& random) {
     hands.activity = Contour{{0.0, 0.2}, {0.6, 1.0}, {3.0, 0.8}, {4.5, 0.0}};
     Random handRandom = random.Fork("hands");
     Signal claps = Applause(hands, handRandom);
-    MixAtPeak(out, claps, 0.0, 0.3 * Peak(out));
+    MixDb(out, claps, 0.0, -10.5);
 
     AddReverb(out, Room{.size = 0.7, .damping = 0.5, .wet = 0.2, .dry = 1.0, .predelay = 0.015});
     return out;
@@ -136,7 +136,9 @@ Signal DisappointedAww(Random& random) {
         s.release = 0.6;
         u.Add(s);
         const double level = person.Uniform(0.5, 1.0);
-        MixInto(out, u.Render(seconds, person), 0.0, level);
+        Signal aww = u.Render(seconds, person);
+        Normalize(aww);
+        MixDb(out, aww, 0.0, GainToDb(level));
     }
     Random talk = random.Fork("murmur");
     Signal murmur = Murmur(8, seconds, talk);
@@ -144,7 +146,8 @@ Signal DisappointedAww(Random& random) {
         murmur[n] *=
             SmoothStep((Seconds(n) - 1.2) / 0.8) * SmoothStep((seconds - Seconds(n)) / 0.5);
     }
-    MixAtPeak(out, murmur, 0.0, 0.25 * Peak(out));
+    Normalize(out);
+    MixDb(out, murmur, 0.0, -12.0);
     AddReverb(out, Room{.size = 0.65, .damping = 0.5, .wet = 0.2, .dry = 1.0, .predelay = 0.02});
     return out;
 }

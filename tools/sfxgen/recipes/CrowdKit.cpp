@@ -94,7 +94,9 @@ Signal Shout(const Person& person, double length, Random& random) {
             break;
     }
     u.Add(s);
-    return u.Render(length + 0.05, random);
+    Signal out = u.Render(length + 0.05, random);
+    Normalize(out);
+    return out;
 }
 
 Signal Scream(double length, Random& random) {
@@ -120,7 +122,9 @@ Signal Scream(double length, Random& random) {
     s.attack = 0.05;
     s.release = 0.35 * length;
     u.Add(s);
-    return u.Render(length + 0.05, random);
+    Signal out = u.Render(length + 0.05, random);
+    Normalize(out);
+    return out;
 }
 
 // Two fingers in the mouth: a breathy sine that rises, or falls in a wolf whistle.
@@ -164,6 +168,7 @@ Signal Clap(double centerHz, double q, double t60, double brightness, Random& ra
         out[n] = cupped.Process(x) * 1.5 + brightness * 0.35 * snap.Process(x) +
                  0.008 * palm.Process(thump);
     }
+    Normalize(out);
     return out;
 }
 
@@ -198,6 +203,7 @@ Signal Applause(const ApplauseParams& params, Random& random) {
         }
         MixInto(out, hands, 0.0);
     }
+    Normalize(out);
     return out;
 }
 
@@ -228,6 +234,7 @@ Signal Cheer(const CheerParams& params, Random& random) {
         const double length = person.Uniform(0.5, 0.9);
         MixInto(out, Whistle(length, person), at, 0.05);
     }
+    Normalize(out);
     return out;
 }
 
@@ -262,6 +269,7 @@ Signal Murmur(int people, double seconds, Random& random) {
     }
     // Voices across a room: no one close enough to be understood.
     Darken(out, 2500.0);
+    Normalize(out);
     return out;
 }
 
@@ -297,11 +305,12 @@ Signal LaughingCrowd(const LaughingCrowdParams& params, Random& random) {
             }
             const double level = person.Uniform(0.4, 1.0) * (first ? 1.0 : 0.7);
             Signal bout = Laugh(laugh, person);
-            MixInto(out, bout, t, level);
+            MixDb(out, bout, t, GainToDb(level));
             t += Seconds(bout.size()) + person.Uniform(0.05, 0.5);
             first = false;
         }
     }
+    Normalize(out);
     return out;
 }
 

@@ -1,5 +1,6 @@
 // An audience: clapping hands, cheering and screaming voices, whistles, laughers and the murmur
-// of a room full of people. Each layer is built from many independent people.
+// of a room full of people. Each layer is built from many independent people and returned at
+// peak 1, so that recipes mix layers in dB.
 #pragma once
 
 #include "dsp/Envelope.h"
@@ -9,7 +10,7 @@
 
 namespace sfx {
 
-// One clap: a noise burst through the resonance of the cupped hands.
+// One clap: a noise burst through the resonance of the cupped hands. Peak 1.
 Signal Clap(double centerHz, double q, double t60, double brightness, Random& random);
 
 struct ApplauseParams {

@@ -125,7 +125,7 @@ Signal LightOn(Random& random) {
         buzz[n] = hum.Next(hz, level);
     }
     Normalize(buzz);
-    MixDb(out, buzz, 0.0, -17.0);
+    MixDb(out, buzz, 0.0, -18.0);
     // Starters striking: bright pings in the first half second.
     const double pings[] = {0.09, 0.17, 0.22, 0.36};
     for (double at : pings) {
@@ -237,8 +237,8 @@ Signal Typing(Random& random) {
             const std::vector<Mode> bottom = {{cap, 0.025, 1.0},
                                               {cap * 1.63, 0.016, 0.6},
                                               {cap * 2.4, 0.01, 0.4},
-                                              {plate, 0.06, 1.3},
-                                              {plate * 1.9, 0.04, 0.6}};
+                                              {plate, 0.09, 1.3},
+                                              {plate * 1.9, 0.05, 0.6}};
             Signal thock = StrikeDispersed(bottom, 0.0006, 0.1, 0.002);
             Normalize(thock);
             const std::vector<Mode> stem = {{cap * 1.3, 0.006, 1.0}, {cap * 2.1, 0.004, 0.6}};
@@ -252,7 +252,7 @@ Signal Typing(Random& random) {
             Signal up = Strike(bottom, 0.0009, 0.08);
             Normalize(up);
             MixDb(out, up, t + travel + release, db - 9.0);
-            const double step = r.Uniform(0.065, 0.12);
+            const double step = r.Uniform(0.06, 0.11);
             t += step;
         }
         // The space bar: longer, lower, and its wire rattling in the clips.
@@ -306,6 +306,8 @@ Signal DoorKnock(Random& random) {
             const double t = Seconds(n);
             tock[n] = bone.Process(noise.White()) * Strike(t, 0.0004, 3.0 * length);
         }
+        // Skin over the bone: nothing of it above 6 kHz.
+        Darken(tock, 6000.0);
         FadeOutEnd(tock, 0.002);
         Normalize(tock);
         Signal knock = Silence(0.5);

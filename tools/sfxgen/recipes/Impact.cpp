@@ -257,7 +257,7 @@ Signal WhipCrack(Random& random) {
                         Contour{{0.0, 0.15}, {0.3, 0.4}, {0.38, 1.0}, {0.4, 0.0}}, 1.5, random);
     // Mastering limits the crack by a few dB and leaves the whoosh alone: mixed this far under,
     // the whoosh ends up 20 to 25 dB under the crack in the file.
-    Scale(out, DbToGain(-28.0));
+    Scale(out, DbToGain(-25.0));
     out.resize(Samples(seconds), 0.0);
 
     Signal crack = Silence(0.12);

@@ -14,7 +14,7 @@ namespace {
 void Strum(Signal& out, double at, const std::vector<double>& midis, double level, Random& random) {
     for (std::size_t k = 0; k < midis.size(); ++k) {
         Signal s = PluckedString(MidiHz(midis[k]), 0.4, 0.7, random);
-        MixInto(out, s, at + 0.012 * static_cast<double>(k), level);
+        MixDb(out, s, at + 0.012 * static_cast<double>(k), GainToDb(level) + 4.4);
     }
 }
 
@@ -50,7 +50,7 @@ Signal CheerfulBed(Random& random) {
                                                                 {1.5, 0.4, roots[bar] + 7},
                                                                 {2.0, 1.4, roots[bar] + 12},
                                                                 {3.5, 0.4, roots[bar] + 7}};
-        Play(out, bpm, start, bass, BassPluck, 0.35, bassRandom);
+        Play(out, bpm, start, bass, BassPluck, -7.8, bassRandom);
         for (int b = 0; b < (last ? 1 : 4); ++b) {
             const double at = start + b * beat;
             if (b % 2 == 0) {
@@ -71,7 +71,7 @@ Signal CheerfulBed(Random& random) {
         {14.5, 0.5, 83}, {15.0, 1.0, 84}, {16.0, 0.5, 81}, {16.5, 0.5, 78}, {17.0, 1.0, 74},
         {18.0, 0.5, 76}, {18.5, 0.5, 78}, {19.0, 1.0, 81}, {20.0, 2.0, 79}};
     Random marimba = random.Fork("marimba");
-    Play(out, bpm, 0.005, tune, Marimba, 0.3, marimba);
+    Play(out, bpm, 0.005, tune, Marimba, -10.5, marimba);
     AddReverb(out, Room{.size = 0.45, .damping = 0.45, .wet = 0.12, .dry = 1.0, .predelay = 0.01});
     return out;
 }
@@ -85,8 +85,8 @@ Signal TenseBed(Random& random) {
     Signal out = Silence(seconds);
 
     Random pad = random.Fork("pad");
-    MixInto(out, StringPad(MidiHz(26), seconds - 0.6, 0.6, pad), 0.005, 0.45);
-    MixInto(out, StringPad(MidiHz(38), seconds - 0.6, 0.5, pad), 0.005, 0.25);
+    MixDb(out, StringPad(MidiHz(26), seconds - 0.6, 0.6, pad), 0.005, -5.4);
+    MixDb(out, StringPad(MidiHz(38), seconds - 0.6, 0.5, pad), 0.005, -7.1);
 
     Random drums = random.Fork("drums");
     // Heartbeat, "lub-dub", a little faster as it goes.
@@ -110,11 +110,11 @@ Signal TenseBed(Random& random) {
         pizz.push_back({0.5 * e, 0.45, midi, accent});
     }
     Random strings = random.Fork("strings");
-    Play(out, bpm, 0.005, pizz, Pizzicato, 0.5, strings);
+    Play(out, bpm, 0.005, pizz, Pizzicato, -7.4, strings);
     // The swell: a minor second high up, tremolo, from six seconds on.
     Signal swell = Silence(seconds);
-    MixInto(swell, StringPad(MidiHz(69), 4.0, 0.9, pad), 6.0, 1.0);
-    MixInto(swell, StringPad(MidiHz(70), 4.0, 0.9, pad), 6.0, 1.0);
+    MixDb(swell, StringPad(MidiHz(69), 4.0, 0.9, pad), 6.0, -0.6);
+    MixDb(swell, StringPad(MidiHz(70), 4.0, 0.9, pad), 6.0, -0.9);
     for (std::size_t n = 0; n < swell.size(); ++n) {
         const double s = Seconds(n);
         const double grow = SmoothStep((s - 6.0) / 3.8);

@@ -31,15 +31,15 @@ Signal EntranceFanfare(Random& random) {
     const std::vector<Note> low = {
         {1.0, 1.4, 48, 0.9}, {2.5, 0.45, 55, 0.8}, {3.0 + 2 * t3, 2.3, 48, 1.0}};
     Random brass = random.Fork("brass");
-    Play(out, bpm, 0.005, lead, Brass, 0.5, brass);
-    Play(out, bpm, 0.005, second, Brass, 0.4, brass);
-    Play(out, bpm, 0.005, low, Brass, 0.45, brass);
+    Play(out, bpm, 0.005, lead, Brass, -6.7, brass);
+    Play(out, bpm, 0.005, second, Brass, -8.6, brass);
+    Play(out, bpm, 0.005, low, Brass, -7.6, brass);
 
     Random drums = random.Fork("drums");
     MixDb(out, Timpani(MidiHz(43), 1.0, 1.0, drums), 0.005 + 1.0 * beat, -9.1);
     for (double b = 2.5; b < 3.0 + 2 * t3; b += 0.09) {
         const double swell = 0.15 + 0.25 * (b - 2.5) / 1.2;
-        MixInto(out, Timpani(MidiHz(43), 0.2, 0.6, drums), 0.005 + b * beat, swell);
+        MixInto(out, Timpani(MidiHz(43), 0.2, 0.6, drums), 0.005 + b * beat, swell / 0.6);
     }
     MixDb(out, Timpani(MidiHz(36), 1.0, 1.0, drums), 0.005 + (3.0 + 2 * t3) * beat, -5.2);
     MixDb(out, Crash(1.0, drums), 0.005 + (3.0 + 2 * t3) * beat, -8.2);
@@ -87,7 +87,7 @@ Signal IntroStinger(Random& random) {
     const std::vector<Note> stab = {
         {0.0, 1.2, 36}, {0.0, 1.2, 43}, {0.0, 1.2, 48}, {0.0, 1.2, 55}, {0.0, 1.2, 60}};
     Random brass = random.Fork("brass");
-    Play(out, 60.0, hit, stab, Brass, 0.25, brass);
+    Play(out, 60.0, hit, stab, Brass, -12.7, brass);
     AddReverb(out, Room{.size = 0.9, .damping = 0.4, .wet = 0.25, .dry = 1.0, .predelay = 0.02});
     return out;
 }
@@ -102,8 +102,8 @@ Signal GameOver(Random& random) {
     const std::vector<Note> bass = {
         {0.0, 0.9, 48}, {1.0, 0.9, 44}, {2.0, 0.9, 41}, {3.0, 0.9, 43}, {4.0, 1.9, 36}};
     Random chip = random.Fork("chip");
-    Play(out, bpm, 0.005, lead, ChipLead, 0.45, chip);
-    Play(out, bpm, 0.005, bass, ChipBass, 0.5, chip);
+    Play(out, bpm, 0.005, lead, ChipLead, -13.0, chip);
+    Play(out, bpm, 0.005, bass, ChipBass, -9.1, chip);
     // The last note sags like a dying battery.
     const double beat = BeatSeconds(bpm);
     Signal sag = Silence(3.4);
@@ -135,9 +135,9 @@ Signal CartoonJingle(Random& random) {
                                     {6.0, 0.9, 48}, {7.0, 0.9, 43},  {8.0, 0.9, 41},
                                     {9.0, 0.9, 45}, {10.0, 0.9, 48}, {11.0, 1.5, 41}};
     Random tune = random.Fork("tune");
-    Play(out, bpm, 0.005, melody, Glockenspiel, 0.5, tune);
-    Play(out, bpm, 0.005, melody, ChipLead, 0.05, tune);
-    Play(out, bpm, 0.005, bass, BassPluck, 0.4, tune);
+    Play(out, bpm, 0.005, melody, Glockenspiel, -6.0, tune);
+    Play(out, bpm, 0.005, melody, ChipLead, -32.0, tune);
+    Play(out, bpm, 0.005, bass, BassPluck, -6.7, tune);
     Random drums = random.Fork("drums");
     for (int k = 0; k < 22; ++k) {
         const double at = 0.005 + (0.5 + 0.5 * k) * beat;
@@ -147,7 +147,7 @@ Signal CartoonJingle(Random& random) {
     const double run[] = {77, 79, 81, 82, 84, 86, 88, 89};
     for (int k = 0; k < 8; ++k) {
         const double at = 0.005 + (11.0 + 0.12 * k) * beat;
-        MixInto(out, Glockenspiel(MidiHz(run[k]), 0.3, 0.7, drums), at, 0.22);
+        MixDb(out, Glockenspiel(MidiHz(run[k]), 0.3, 0.7, drums), at, -10.1);
     }
     AddReverb(out, Room{.size = 0.5, .damping = 0.4, .wet = 0.15, .dry = 1.0, .predelay = 0.01});
     return out;

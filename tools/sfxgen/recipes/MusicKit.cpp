@@ -18,11 +18,11 @@ double BeatSeconds(double bpm) {
 }
 
 void Play(Signal& out, double bpm, double startSeconds, const std::vector<Note>& notes,
-          Instrument instrument, double gain, Random& random) {
+          Instrument instrument, double db, Random& random) {
     const double beat = BeatSeconds(bpm);
     for (const Note& note : notes) {
         Signal s = instrument(MidiHz(note.midi), note.beats * beat, note.velocity, random);
-        MixInto(out, s, startSeconds + note.beat * beat, gain * note.velocity);
+        MixDb(out, s, startSeconds + note.beat * beat, db);
     }
 }
 
@@ -45,6 +45,7 @@ Signal Brass(double hz, double seconds, double velocity, Random& random) {
         const double x = a.Next(hz * vibrato) + b.Next(hz * vibrato * 1.003);
         out[n] = env * bell.Process(0.5 * x);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -59,8 +60,9 @@ Signal ChipLead(double hz, double seconds, double velocity, Random& random) {
         const double env = Adsr(t, 0.004, 0.08, 0.6, release, seconds);
         const double vibrato =
             1.0 + 0.008 * SmoothStep((t - 0.25) / 0.2) * std::sin(kTwoPi * 6.0 * t);
-        out[n] = 0.5 * env * velocity * square.Next(hz * vibrato);
+        out[n] = env * square.Next(hz * vibrato);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -71,8 +73,9 @@ Signal ChipBass(double hz, double seconds, double velocity, Random& random) {
     Oscillator tri(Wave::Triangle);
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = Seconds(n);
-        out[n] = 0.7 * velocity * Adsr(t, 0.004, 0.05, 0.9, release, seconds) * tri.Next(hz);
+        out[n] = Adsr(t, 0.004, 0.05, 0.9, release, seconds) * tri.Next(hz);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -83,6 +86,7 @@ Signal PluckedString(double hz, double seconds, double velocity, Random& random)
         const double t = Seconds(n);
         out[n] *= t < seconds ? 1.0 : std::max(0.0, 1.0 - (t - seconds) / 0.3);
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -92,7 +96,7 @@ Signal Marimba(double hz, double seconds, double velocity, Random& random) {
     const std::vector<Mode> bar = {
         {hz, 0.5, 1.0}, {hz * 3.93, 0.15, 0.3 * velocity}, {hz * 9.2, 0.05, 0.1 * velocity}};
     Signal out = Strike(bar, 0.0015, 0.7);
-    Normalize(out);
+    Normalize(out, velocity);
     return out;
 }
 
@@ -104,7 +108,7 @@ Signal Glockenspiel(double hz, double seconds, double velocity, Random& random) 
                                    {hz * 5.40, 0.25, 0.2 * velocity},
                                    {hz * 8.93, 0.12, 0.1 * velocity}};
     Signal out = Strike(bar, 0.0004, 1.3);
-    Normalize(out);
+    Normalize(out, velocity);
     return out;
 }
 
@@ -121,6 +125,7 @@ Signal BassPluck(double hz, double seconds, double velocity, Random& random) {
         const double env = Adsr(t, 0.003, 0.25, 0.55, release, seconds);
         out[n] = env * tone.Process(body.Next(hz));
     }
+    Normalize(out, velocity);
     return out;
 }
 
@@ -142,12 +147,14 @@ Signal StringPad(double hz, double seconds, double velocity, Random& random) {
         }
         out[n] = env * body.Process(x / 3.0);
     }
+    Normalize(out, velocity);
     return out;
 }
 
 Signal Pizzicato(double hz, double seconds, double velocity, Random& random) {
     (void)seconds;
     Signal out = Pluck(hz, 0.45, 0.25 + 0.2 * velocity, 0.35, random);
+    Normalize(out, velocity);
     return out;
 }
 
@@ -161,7 +168,7 @@ Signal Timpani(double hz, double seconds, double velocity, Random& random) {
                                     {hz * 2.44, 0.3, 0.2 * velocity},
                                     {hz * 0.6, 0.3, 0.4}};
     Signal out = Strike(head, 0.004, 1.4);
-    Normalize(out);
+    Normalize(out, velocity);
     return out;
 }
 

@@ -18,12 +18,13 @@ struct Note {
 
 using Instrument = Signal (*)(double hz, double seconds, double velocity, Random& random);
 
-// Renders `notes` with `instrument` at `bpm` into `out` from `startSeconds` on, each note
-// scaled by `gain` and its velocity.
+// Renders `notes` with `instrument` at `bpm` into `out` from `startSeconds` on, the part `db`
+// decibels from a note of full velocity.
 void Play(Signal& out, double bpm, double startSeconds, const std::vector<Note>& notes,
-          Instrument instrument, double gain, Random& random);
+          Instrument instrument, double db, Random& random);
 
-// Pitched instruments.
+// Pitched instruments: each note's peak is its velocity (a layer at peak 1 when played
+// fully), whatever the timbre the velocity also gives it.
 Signal Brass(double hz, double seconds, double velocity, Random& random);
 Signal ChipLead(double hz, double seconds, double velocity, Random& random);
 Signal ChipBass(double hz, double seconds, double velocity, Random& random);

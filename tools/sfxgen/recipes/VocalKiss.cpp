@@ -49,6 +49,9 @@ Signal Smooch(Random& random) {
             crackle[first + i] += level * std::sin(kPi * u) * std::sin(kTwoPi * hz * Seconds(i));
         }
     }
+    // Clicks this short spread over the whole spectrum; the film's crackle stays under 6 kHz.
+    Darken(crackle, 6500.0);
+    Darken(crackle, 6500.0);
     Normalize(crackle);
 
     Signal out = Silence(seconds);
@@ -64,9 +67,9 @@ Signal SweetKiss(Random& random) {
     // Two quick kisses and a bright "da!", the way it is said to someone dear.
     Signal out = Silence(1.5);
     Random first = random.Fork("first");
-    MixInto(out, BlownKiss(330.0, 1.25, 0.36, first), 0.0);
+    MixDb(out, BlownKiss(330.0, 1.25, 0.36, first), 0.0, 0.0);
     Random second = random.Fork("second");
-    MixInto(out, BlownKiss(370.0, 1.25, 0.36, second), 0.38);
+    MixDb(out, BlownKiss(370.0, 1.25, 0.36, second), 0.38, 0.0);
 
     VoiceParams voice;
     voice.tract = 1.25;

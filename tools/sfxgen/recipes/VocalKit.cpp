@@ -140,7 +140,9 @@ Signal Laugh(const LaughParams& params, Random& random) {
         laugh.Add(gasp);
         seconds = gasp.start + length + 0.05;
     }
-    return laugh.Render(seconds, random);
+    Signal out = laugh.Render(seconds, random);
+    Normalize(out);
+    return out;
 }
 
 Signal LipSmack(double brightness, Random& random) {
@@ -210,9 +212,9 @@ Signal BlownKiss(double pitch, double tract, double seconds, Random& random) {
     mwah.Add(ah);
     mwah.Breath(smackAt + 0.4 * seconds, 0.3 * seconds, 0.25, 'a');
     Signal out = mwah.Render(seconds, random);
-    // Voice and smack are on different scales; bring the smack to the level of the vowel.
-    const double voicePeak = Peak(out);
-    MixInto(out, LipSmack(0.7, random), smackAt - 0.004, 0.9 * voicePeak);
+    Normalize(out);
+    MixDb(out, LipSmack(0.7, random), smackAt - 0.004, -0.9);
+    Normalize(out);
     return out;
 }
 

@@ -63,14 +63,14 @@ struct LaughParams {
     double breathBetween = 0.2;  // air still flowing between syllables, relative to their level
 };
 
-// One laugh bout; its length follows from the syllables (about syllables / rate + inhale).
-// Unnormalised, the voice's own level: callers balance bouts by their peaks.
+// One laugh bout, peak 1; its length follows from the syllables (about syllables / rate +
+// inhale).
 Signal Laugh(const LaughParams& params, Random& random);
 
-// Lips parting with a smack: a wet click of a few milliseconds, `brightness` 0..1.
+// Lips parting with a smack: a wet click of a few milliseconds, `brightness` 0..1. Peak 1.
 Signal LipSmack(double brightness, Random& random);
 
-// A blown kiss "mwah" on a voice of `pitch` and `tract`, `seconds` long.
+// A blown kiss "mwah" on a voice of `pitch` and `tract`, `seconds` long. Peak 1.
 Signal BlownKiss(double pitch, double tract, double seconds, Random& random);
 
 }  // namespace sfx

@@ -120,7 +120,7 @@ Signal SillyGiggle(Random& random) {
     first.inhale = false;
     Signal out = Silence(2.6);
     Random a = random.Fork("first");
-    MixInto(out, Laugh(first, a), 0.0);
+    MixDb(out, Laugh(first, a), 0.0, 0.0);
     LaughParams second = first;
     second.pitch = 470.0;
     second.syllables = 7;
@@ -128,7 +128,7 @@ Signal SillyGiggle(Random& random) {
     second.vowel = 'e';
     second.inhale = true;
     Random b = random.Fork("second");
-    MixInto(out, Laugh(second, b), 0.95);
+    MixDb(out, Laugh(second, b), 0.95, 0.0);
     return out;
 }
 
@@ -153,7 +153,7 @@ Signal BabyLaughter(Random& random) {
         laugh.inhale = true;
         Random part = random.Fork("bout" + std::to_string(bout));
         Signal s = Laugh(laugh, part);
-        MixInto(out, s, t, bout == 1 ? 1.0 : 0.85);
+        MixDb(out, s, t, bout == 1 ? 0.0 : -1.4);
         t += Seconds(s.size()) - 0.1;
     }
     AddReverb(out, Room{.size = 0.3, .damping = 0.5, .wet = 0.1, .dry = 1.0, .predelay = 0.005});
