@@ -94,13 +94,13 @@ bool WriteLoudWav(const QString& path) {
 class Monitor {
 public:
     bool Start() {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+        pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.fragsize = kPieceFrames * 2;
         int error = 0;
         pa_ = pa_simple_new(nullptr, "qv7 bench", PA_STREAM_RECORD, "brivelo_qv7.monitor",
-                            "monitor", &spec, nullptr, &attr, &error);
+                            "monitor", &format, nullptr, &attr, &error);
         if (!pa_) {
             std::fprintf(stderr, "cannot record brivelo_qv7.monitor: %s\n", pa_strerror(error));
             return false;
@@ -209,8 +209,8 @@ bool StartProgram(Program& p, const QString& dataHome, XDesktop& x) {
         return false;
     }
     Clock::time_point mapped;
-    const uint32_t w = x.WaitMapped(p.process.Pid(), Clock::now() + std::chrono::seconds(30),
-                                    &mapped);
+    const uint32_t w =
+        x.WaitMapped(p.process.Pid(), Clock::now() + std::chrono::seconds(30), &mapped);
     if (!w) {
         std::fprintf(stderr, "the program showed no window\n");
         return false;
@@ -272,10 +272,15 @@ int main(int argc, char** argv) {
     for (int t = 0; t < trials; ++t) {
         ChildProcess player;
         const bool ok =
-            measure(paplay,
-                    [&] { player.Start("/usr/bin/paplay", {"-d", "brivelo_qv7", wav.toStdString()}); },
-                    "paplay") &&
-            measure(click, clickItem, "click") && measure(hotkey, [&] { x.Key(f9); }, "hotkey");
+            measure(
+                paplay,
+                [&] {
+                    player.Start("/usr/bin/paplay", {"-d", "brivelo_qv7", wav.toStdString()});
+                },
+                "paplay") &&
+            measure(click, clickItem, "click") &&
+            measure(
+                hotkey, [&] { x.Key(f9); }, "hotkey");
         // A fresh start for the first click; it is the running program from then on.
         running->process.Terminate();
         running = std::make_unique<Program>();
@@ -285,9 +290,10 @@ int main(int argc, char** argv) {
         }
     }
     const double floor = Median(paplay);
-    std::printf("%d trials, interleaved; first loud millisecond on the card's sink after the "
-                "action, median (min..max)\n",
-                trials);
+    std::printf(
+        "%d trials, interleaved; first loud millisecond on the card's sink after the "
+        "action, median (min..max)\n",
+        trials);
     const auto row = [&](const char* name, const std::vector<double>& v) {
         std::printf("%-12s %7.1f ms (%5.1f..%5.1f)  %5.2f x paplay\n", name, Median(v), Min(v),
                     Max(v), Median(v) / floor);

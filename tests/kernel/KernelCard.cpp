@@ -22,8 +22,8 @@
 #include <QFileInfo>
 #include <QString>
 #include <cerrno>
-#include <cstdarg>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -79,16 +79,16 @@ void CheckFrame(bool framed, int size, const uint8_t* report) {
 // Vendor page 0xFF00, one collection, `in` input and `out` output bytes, no report ids: the
 // card's own descriptor with 40 and 40.
 std::vector<uint8_t> VendorDescriptor(int in, int out) {
-    return {0x06, 0x00, 0xFF,        // usage page (vendor 0xFF00)
-            0x09, 0x01,              // usage 1
-            0xA1, 0x01,              // collection (application)
-            0x15, 0x00,              //   logical minimum 0
-            0x26, 0xFF, 0x00,        //   logical maximum 255
-            0x75, 0x08,              //   report size 8
-            0x95, uint8_t(in),       //   report count
-            0x09, 0x01, 0x81, 0x02,  //   usage 1, input (data, variable, absolute)
-            0x95, uint8_t(out),      //   report count
-            0x09, 0x01, 0x91, 0x02,  //   usage 1, output (data, variable, absolute)
+    return {0x06, 0x00,         0xFF,        // usage page (vendor 0xFF00)
+            0x09, 0x01,                      // usage 1
+            0xA1, 0x01,                      // collection (application)
+            0x15, 0x00,                      //   logical minimum 0
+            0x26, 0xFF,         0x00,        //   logical maximum 255
+            0x75, 0x08,                      //   report size 8
+            0x95, uint8_t(in),               //   report count
+            0x09, 0x01,         0x81, 0x02,  //   usage 1, input (data, variable, absolute)
+            0x95, uint8_t(out),              //   report count
+            0x09, 0x01,         0x91, 0x02,  //   usage 1, output (data, variable, absolute)
             0xC0};
 }
 
@@ -101,7 +101,7 @@ std::vector<uint8_t> KeyboardDescriptor() {
             0x25, 0x65, 0x05, 0x07, 0x19, 0x00, 0x29, 0x65, 0x81, 0x00, 0xC0};
 }
 
-struct DeviceSpec {
+struct HidDeviceOnCard {
     std::string name;
     uint16_t vendor;
     uint16_t product;
@@ -147,21 +147,21 @@ public:
 
 class UhidTransport final : public Transport {
 public:
-    UhidTransport(CCardModel& model, std::vector<DeviceSpec> specs)
-        : m_model(model), m_specs(std::move(specs)) {
-        for (std::size_t i = 0; i < m_specs.size(); ++i) {
+    UhidTransport(CCardModel& model, std::vector<HidDeviceOnCard> devices)
+        : m_model(model), m_devices(std::move(devices)) {
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
             m_fds.push_back(-1);
         }
     }
     ~UhidTransport() override {
-        for (std::size_t i = 0; i < m_specs.size(); ++i) {
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
             Destroy(i);
         }
     }
 
     // Devices that are not the card are made once and stay; the card's come and go.
     bool Plug() override {
-        for (std::size_t i = 0; i < m_specs.size(); ++i) {
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
             if (m_fds[i] < 0 && !Create(i)) {
                 return false;
             }
@@ -169,8 +169,8 @@ public:
         return true;
     }
     void Unplug() override {
-        for (std::size_t i = 0; i < m_specs.size(); ++i) {
-            if (m_specs[i].isCard) {
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
+            if (m_devices[i].isCard) {
                 Destroy(i);
             }
         }
@@ -199,21 +199,21 @@ public:
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
                 return;
             }
-            Say("%s: uhid read failed: %s", m_specs[index].name.c_str(),
+            Say("%s: uhid read failed: %s", m_devices[index].name.c_str(),
                 n < 0 ? std::strerror(errno) : "end");
             Destroy(index);
             return;
         }
-        const bool card = m_specs[index].name == "card";
+        const bool card = m_devices[index].name == "card";
         switch (event.type) {
             case UHID_OPEN:
-                Say("%s: opened", m_specs[index].name.c_str());
+                Say("%s: opened", m_devices[index].name.c_str());
                 if (card) {
                     m_model.Open();
                 }
                 break;
             case UHID_CLOSE:
-                Say("%s: closed", m_specs[index].name.c_str());
+                Say("%s: closed", m_devices[index].name.c_str());
                 if (card) {
                     m_model.Close();
                 }
@@ -257,7 +257,8 @@ private:
         for (const CCardModel::Outgoing& out : answer.reports) {
             uhid_event input{};
             input.type = UHID_INPUT2;
-            std::memcpy(input.u.input2.data, out.report.bytes, static_cast<std::size_t>(out.length));
+            std::memcpy(input.u.input2.data, out.report.bytes,
+                        static_cast<std::size_t>(out.length));
             input.u.input2.size = static_cast<uint16_t>(out.length);
             Send(index, input);
         }
@@ -270,7 +271,7 @@ private:
     bool Send(std::size_t index, const uhid_event& event) {
         const ssize_t n = ::write(m_fds[index], &event, sizeof event);
         if (n != static_cast<ssize_t>(sizeof event)) {
-            Say("%s: uhid write of event %u failed: %s", m_specs[index].name.c_str(), event.type,
+            Say("%s: uhid write of event %u failed: %s", m_devices[index].name.c_str(), event.type,
                 n < 0 ? std::strerror(errno) : "short");
             return false;
         }
@@ -278,7 +279,7 @@ private:
     }
 
     bool Create(std::size_t index) {
-        const DeviceSpec& spec = m_specs[index];
+        const HidDeviceOnCard& device = m_devices[index];
         m_fds[index] = ::open("/dev/uhid", O_RDWR | O_CLOEXEC | O_NONBLOCK);
         if (m_fds[index] < 0) {
             Say("cannot open /dev/uhid: %s", std::strerror(errno));
@@ -288,21 +289,21 @@ private:
         event.type = UHID_CREATE2;
         uhid_create2_req& create = event.u.create2;
         std::snprintf(reinterpret_cast<char*>(create.name), sizeof create.name, "BRIVELO QV7 %s",
-                      spec.name.c_str());
+                      device.name.c_str());
         std::snprintf(reinterpret_cast<char*>(create.phys), sizeof create.phys, "qv7-lane/%s",
-                      spec.name.c_str());
-        std::memcpy(create.rd_data, spec.descriptor.data(), spec.descriptor.size());
-        create.rd_size = static_cast<uint16_t>(spec.descriptor.size());
+                      device.name.c_str());
+        std::memcpy(create.rd_data, device.descriptor.data(), device.descriptor.size());
+        create.rd_size = static_cast<uint16_t>(device.descriptor.size());
         create.bus = 0x03;  // BUS_USB
-        create.vendor = spec.vendor;
-        create.product = spec.product;
+        create.vendor = device.vendor;
+        create.product = device.product;
         create.version = 0x0100;
         if (!Send(index, event)) {
             ::close(m_fds[index]);
             m_fds[index] = -1;
             return false;
         }
-        Say("%s: created %04x:%04x", spec.name.c_str(), spec.vendor, spec.product);
+        Say("%s: created %04x:%04x", device.name.c_str(), device.vendor, device.product);
         return true;
     }
 
@@ -315,18 +316,18 @@ private:
         Send(index, event);
         ::close(m_fds[index]);
         m_fds[index] = -1;
-        Say("%s: destroyed", m_specs[index].name.c_str());
+        Say("%s: destroyed", m_devices[index].name.c_str());
     }
 
     CCardModel& m_model;
-    std::vector<DeviceSpec> m_specs;
+    std::vector<HidDeviceOnCard> m_devices;
     std::vector<int> m_fds;
 };
 
 class GadgetTransport final : public Transport {
 public:
-    GadgetTransport(CCardModel& model, std::vector<DeviceSpec> specs)
-        : m_model(model), m_specs(std::move(specs)) {}
+    GadgetTransport(CCardModel& model, std::vector<HidDeviceOnCard> devices)
+        : m_model(model), m_devices(std::move(devices)) {}
     ~GadgetTransport() override {
         Unplug();
         if (m_fd >= 0) {
@@ -351,7 +352,7 @@ public:
                 return false;
             }
         }
-        const DeviceSpec& card = m_specs.back();
+        const HidDeviceOnCard& card = m_devices.back();
         bool ok = WriteFile(m_root + "/idVendor", Hex(card.vendor)) &&
                   WriteFile(m_root + "/idProduct", Hex(card.product)) &&
                   WriteFile(m_root + "/bcdDevice", "0x0100") &&
@@ -362,18 +363,18 @@ public:
                   WriteFile(m_root + "/configs/c.1/strings/0x409/configuration", "card") &&
                   WriteFile(m_root + "/configs/c.1/MaxPower", "100");
         // Functions in interface order: the other interface (if any) first, the card's last.
-        for (const DeviceSpec& spec : m_specs) {
-            const std::string function = m_root + "/functions/hid." + spec.name;
+        for (const HidDeviceOnCard& device : m_devices) {
+            const std::string function = m_root + "/functions/hid." + device.name;
             if (!ok || (::mkdir(function.c_str(), 0755) < 0 && errno != EEXIST)) {
                 Say("cannot make %s: %s", function.c_str(), std::strerror(errno));
                 return false;
             }
-            const int reportLength = spec.name == "card" ? qv7::kReportLength : 8;
+            const int reportLength = device.name == "card" ? qv7::kReportLength : 8;
             ok = WriteFile(function + "/protocol", "0") && WriteFile(function + "/subclass", "0") &&
                  WriteFile(function + "/report_length", std::to_string(reportLength)) &&
                  WriteFile(function + "/report_desc",
-                           std::string(spec.descriptor.begin(), spec.descriptor.end()));
-            const std::string link = m_root + "/configs/c.1/hid." + spec.name;
+                           std::string(device.descriptor.begin(), device.descriptor.end()));
+            const std::string link = m_root + "/configs/c.1/hid." + device.name;
             if (ok && ::symlink(function.c_str(), link.c_str()) < 0 && errno != EEXIST) {
                 Say("cannot link %s: %s", link.c_str(), std::strerror(errno));
                 return false;
@@ -382,7 +383,8 @@ public:
         if (!ok) {
             return false;
         }
-        const QStringList udcs = QDir(QStringLiteral("/sys/class/udc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList udcs =
+            QDir(QStringLiteral("/sys/class/udc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         if (udcs.isEmpty()) {
             Say("no USB device controller (is dummy_hcd loaded?)");
             return false;
@@ -485,20 +487,20 @@ private:
         if (m_root.empty()) {
             return;
         }
-        for (const DeviceSpec& spec : m_specs) {
-            ::unlink((m_root + "/configs/c.1/hid." + spec.name).c_str());
+        for (const HidDeviceOnCard& device : m_devices) {
+            ::unlink((m_root + "/configs/c.1/hid." + device.name).c_str());
         }
         ::rmdir((m_root + "/configs/c.1/strings/0x409").c_str());
         ::rmdir((m_root + "/configs/c.1").c_str());
-        for (const DeviceSpec& spec : m_specs) {
-            ::rmdir((m_root + "/functions/hid." + spec.name).c_str());
+        for (const HidDeviceOnCard& device : m_devices) {
+            ::rmdir((m_root + "/functions/hid." + device.name).c_str());
         }
         ::rmdir((m_root + "/strings/0x409").c_str());
         ::rmdir(m_root.c_str());
     }
 
     CCardModel& m_model;
-    std::vector<DeviceSpec> m_specs;
+    std::vector<HidDeviceOnCard> m_devices;
     std::string m_root;
     std::string m_udc;
     std::string m_node;
@@ -553,16 +555,16 @@ int main(int argc, char** argv) {
     const qv7::VirtualCardFaults faults = CCardModel::ReadFaultsFile(dir);
     model.SetFaults(faults);
 
-    std::vector<DeviceSpec> specs;
+    std::vector<HidDeviceOnCard> devices;
     if (keyboard && transportName == "uhid") {
-        specs.push_back({"keyboard", 0x046D, 0xC31C, KeyboardDescriptor(), false});
+        devices.push_back({"keyboard", 0x046D, 0xC31C, KeyboardDescriptor(), false});
     }
     if (second) {
-        specs.push_back({"other", CCardModel::kVendorId, CCardModel::kProductId,
-                         VendorDescriptor(8, 8), true});
+        devices.push_back(
+            {"other", CCardModel::kVendorId, CCardModel::kProductId, VendorDescriptor(8, 8), true});
     }
-    specs.push_back({"card", CCardModel::kVendorId, CCardModel::kProductId,
-                     VendorDescriptor(qv7::kReportLength, faults.outputLength), true});
+    devices.push_back({"card", CCardModel::kVendorId, CCardModel::kProductId,
+                       VendorDescriptor(qv7::kReportLength, faults.outputLength), true});
 
     sigset_t handledSignals;
     sigemptyset(&handledSignals);
@@ -575,11 +577,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<Transport> transport;
     bool* vanished = nullptr;
     if (transportName == "uhid") {
-        auto uhid = std::make_unique<UhidTransport>(model, specs);
+        auto uhid = std::make_unique<UhidTransport>(model, devices);
         vanished = &uhid->vanished;
         transport = std::move(uhid);
     } else {
-        auto gadget = std::make_unique<GadgetTransport>(model, specs);
+        auto gadget = std::make_unique<GadgetTransport>(model, devices);
         if (!gadget->SetUp()) {
             return 1;
         }
