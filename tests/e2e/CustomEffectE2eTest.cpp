@@ -59,26 +59,10 @@ protected:
         QThread::msleep(300);
         return WindowImage(window_).copy(kFirstCellArea);
     }
-    QStringList OtherWindows() {
-        QStringList others = VisibleWindows(program_->Pid());
-        others.removeAll(window_);
-        return others;
-    }
+    QStringList OtherWindows() { return OtherWindowsOf(program_->Pid(), window_); }
     // A window of the program other than the main window that `accept` takes, within `ms`.
     QString WaitForWindow(const std::function<bool(QSize)>& accept, int ms = 15000) {
-        QString found;
-        WaitFor(
-            [&] {
-                for (const QString& w : OtherWindows()) {
-                    if (accept(Geometry(w).size())) {
-                        found = w;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            ms);
-        return found;
+        return WaitForWindowOf(program_->Pid(), window_, accept, ms);
     }
     QString MakeMp3() {
         const QString wav = home_.path() + QStringLiteral("/tone.wav");

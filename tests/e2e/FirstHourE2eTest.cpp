@@ -114,25 +114,29 @@ protected:
         return now;
     }
 
-    QStringList OtherWindows() {
-        QStringList others = VisibleWindows(program_->Pid());
-        others.removeAll(window_);
-        return others;
-    }
+    QStringList OtherWindows() { return OtherWindowsOf(program_->Pid(), window_); }
     QString WaitForWindow(const std::function<bool(QSize)>& accept, int ms = 15000) {
-        QString found;
-        WaitFor(
-            [&] {
-                for (const QString& w : OtherWindows()) {
-                    if (accept(Geometry(w).size())) {
-                        found = w;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            ms);
-        return found;
+        return WaitForWindowOf(program_->Pid(), window_, accept, ms);
+    }
+    // An add through the "+" in the Custom tab's first cell with `mp3` typed into the file
+    // dialog, up to its name dialog, which it gives (empty, with the failure told, if none came).
+    QString OpenNameDialogOfAdd(const QString& mp3) {
+        Click(window_, kFirstCellArea.center());
+        const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
+        if (files.isEmpty()) {
+            ADD_FAILURE() << "no file dialog";
+            return {};
+        }
+        QThread::msleep(500);
+        Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
+        Shell(QStringLiteral("xdotool key Return"));
+        const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
+        if (name.isEmpty()) {
+            ADD_FAILURE() << "no name dialog";
+            return {};
+        }
+        QThread::msleep(300);
+        return name;
     }
     QString WaitForMessageBox(int ms = 15000) {
         return WaitForWindow(
@@ -232,15 +236,8 @@ TEST_F(FirstHourE2eTest, TheNewPlusButtonAfterAnAddIsNotFramed) {
     Click(window_, kCustomTab);
     PointerAway();
     const QImage plusAtRest = SettledArea(kFirstCellArea);
-    Click(window_, kFirstCellArea.center());
-    const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
-    ASSERT_FALSE(files.isEmpty()) << "no file dialog";
-    QThread::msleep(500);
-    Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
-    Shell(QStringLiteral("xdotool key Return"));
-    const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
-    ASSERT_FALSE(name.isEmpty()) << "no name dialog";
-    QThread::msleep(300);
+    const QString name = OpenNameDialogOfAdd(mp3);
+    ASSERT_FALSE(name.isEmpty());
     Shell(QStringLiteral("xdotool windowfocus --sync %1 key Return").arg(name));
     ASSERT_TRUE(NoOtherWindow());
     // The pointer rests where the "+" was, on the new effect now.
@@ -279,15 +276,8 @@ TEST_F(FirstHourE2eTest, DialogsAnswerEnterAndEscape) {
     Click(window_, kCustomTab);
     PointerAway();
     const QImage before = SettledArea(kFirstCellArea);
-    Click(window_, kFirstCellArea.center());
-    const QString files = WaitForWindow([](QSize s) { return s.width() > 400; });
-    ASSERT_FALSE(files.isEmpty()) << "no file dialog";
-    QThread::msleep(500);
-    Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, mp3));
-    Shell(QStringLiteral("xdotool key Return"));
-    const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; });
-    ASSERT_FALSE(name.isEmpty()) << "no name dialog";
-    QThread::msleep(300);
+    const QString name = OpenNameDialogOfAdd(mp3);
+    ASSERT_FALSE(name.isEmpty());
     Screenshot(QStringLiteral("e2e-first-hour-name-dialog"));
     Shell(QStringLiteral("xdotool windowfocus --sync %1 key Escape").arg(name));
     EXPECT_TRUE(NoOtherWindow()) << "the name dialog stayed";

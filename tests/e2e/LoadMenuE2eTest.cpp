@@ -62,11 +62,7 @@ protected:
     void Unplug() { QFile::remove(CardDir() + QStringLiteral("/present")); }
 
     // The visible windows of the program other than the main window.
-    QStringList OtherWindows() {
-        QStringList others = VisibleWindows(program_->Pid());
-        others.removeAll(window_);
-        return others;
-    }
+    QStringList OtherWindows() { return OtherWindowsOf(program_->Pid(), window_); }
     // A message box (a window of the program neither the main window, the menu nor the load
     // dialog) once one shows within `ms`; else empty.
     QString WaitForMessageBox(int ms) {

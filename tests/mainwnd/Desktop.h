@@ -79,6 +79,31 @@ inline QRect Geometry(const QString& window) {
     return r;
 }
 
+// The visible windows of the program `pid` other than its main window: menus, dialogs, boxes.
+inline QStringList OtherWindowsOf(qint64 pid, const QString& mainWindow) {
+    QStringList others = VisibleWindows(pid);
+    others.removeAll(mainWindow);
+    return others;
+}
+
+// The first of those windows whose size `accept` takes, once one shows within `ms`; else empty.
+inline QString WaitForWindowOf(qint64 pid, const QString& mainWindow,
+                               const std::function<bool(QSize)>& accept, int ms = 15000) {
+    QString found;
+    WaitFor(
+        [&] {
+            for (const QString& w : OtherWindowsOf(pid, mainWindow)) {
+                if (accept(Geometry(w).size())) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        ms);
+    return found;
+}
+
 // Clicks `button` at (x, y) inside `window`.
 inline void Click(const QString& window, QPoint at, int button = 1) {
     Shell(QStringLiteral("xdotool mousemove --window %1 %2 %3 click %4")
