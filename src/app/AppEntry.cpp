@@ -2,9 +2,10 @@
 
 #include "app/AppContext.h"
 #include "app/DisplayCheck.h"
+#include "app/FontWarmUp.h"
 #include "app/QuitSignals.h"
-#include "common/UserFolders.h"
 #include "common/Log.h"
+#include "common/UserFolders.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +45,7 @@ int AppEntry(CAppContext& context, int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
         return 1;
     }
+    const CFontWarmUp fonts;
     QApplication application(argc, argv);
     // Closing a window must not end the loop by itself: the main window decides.
     QApplication::setQuitOnLastWindowClosed(false);

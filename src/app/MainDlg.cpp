@@ -93,13 +93,19 @@ void CMainDlg::TellSettingsNotSaved() {
     });
 }
 
-bool CMainDlg::OnInitDialog() {
+void CMainDlg::StartTrayIcon() {
+    if (trayIconCreated_) {
+        return;
+    }
     trayIconCreated_ = true;
     AddTrayIcon();
     if (!trayIcon_.IsCreated()) {
         VQ_LOG("no notification area: the window goes on without its tray icon for now");
         trayRetry_.start();
     }
+}
+
+bool CMainDlg::OnInitDialog() {
     context_.mainWindow = this;
     context_.settings.SetSaveFailureHandler([this](const QString&) { TellSettingsNotSaved(); });
     if (panel_) {

@@ -77,6 +77,9 @@ public:
     // at log-in) within kNoTrayGraceMs, the window shows, so that the program is never running
     // unseen with no way to reach it.
     void ShowUnlessATrayAppears();
+    // Puts the icon into the notification area, or, with none there, looks for one every
+    // kTrayRetryMs. Once; the main window's run calls it (after the first frame when shown).
+    void StartTrayIcon();
     // The clock of the progress timer; TickCount unless replaced (tests).
     void SetTickSource(std::function<uint32_t()> tick) { tick_ = std::move(tick); }
 

@@ -24,36 +24,6 @@ namespace {
 // After the start, when the audio back end is connected to the sound server.
 constexpr int kAudioWarmUpMs = 300;
 
-// Runs `then` from the event loop once `widget` has painted for the first time (the painted
-// frame is flushed before the loop takes the next event).
-class CFirstFrameWatch : public QObject {
-public:
-    CFirstFrameWatch(QWidget* widget, std::function<void()> then)
-        : QObject(widget), then_(std::move(then)) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && then_) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, parent(), std::move(then_));
-            then_ = nullptr;
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
-void AfterFirstFrame(QWidget* widget, std::function<void()> then) {
-    if (widget) {
-        new CFirstFrameWatch(widget, std::move(then));
-    }
-}
-
 }  // namespace
 
 CMainWindowPart::CMainWindowPart(CDevicePart* devices, PanelFactory makePanel)
@@ -88,8 +58,11 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     window.CentreWindow();
     if (hidden) {
         window.ShowWindow(sw::kHide);
+        // Hidden, the tray icon is all there is of the program.
+        window.StartTrayIcon();
         window.ShowUnlessATrayAppears();
     } else {
+        window.AfterFirstFrame([&window] { window.StartTrayIcon(); });
         window.ShowWindow(sw::kShowNormal);
         window.SetTopMost(true);
         window.SetTimer(kTopMostTimerId, kTopMostMs);
@@ -111,7 +84,7 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
         if (hidden) {
             QTimer::singleShot(0, window.Widget(), connect);
         } else {
-            AfterFirstFrame(window.Widget(), connect);
+            window.AfterFirstFrame(connect);
         }
     }
     // Once the first frame is out, before a user can click.

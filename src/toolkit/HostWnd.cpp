@@ -10,8 +10,8 @@
 #include "toolkit/XmlDoc.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -19,6 +19,38 @@
 #include <algorithm>
 
 namespace qv7 {
+
+// The largest size of the window icon handed to the desktop.
+constexpr int kWindowIconMaxSize = 128;
+
+// Watches a host's native window for its first paint event, then runs what waited for it from
+// the event loop (the painted frame is flushed before the loop takes the next event). The
+// callbacks run in the host's context: they are dropped when the host goes first.
+class SFirstFrameWatch : public QObject {
+public:
+    SFirstFrameWatch(QWidget* widget, SHostWnd* host) : QObject(widget), m_host(host) {
+        widget->installEventFilter(this);
+    }
+    void Add(std::function<void()> then) { m_waiting.push_back(std::move(then)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            m_host->m_firstFramePainted = true;
+            for (std::function<void()>& then : m_waiting) {
+                QTimer::singleShot(0, m_host, std::move(then));
+            }
+            m_waiting.clear();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    SHostWnd* m_host;
+    std::vector<std::function<void()>> m_waiting;
+};
 
 // ------------------------------------------------------------------------------ SHostWidget
 
@@ -202,11 +234,9 @@ bool SHostWnd::CreateFromDoc(const SXmlDoc& doc, QWidget* owner) {
     if (m_translucent) {
         m_widget->setAttribute(Qt::WA_TranslucentBackground);
     }
-    const QIcon big = app->Resources().Icon(m_bigIcon);
-    const QIcon small = app->Resources().Icon(m_smallIcon);
-    if (!big.isNull() || !small.isNull()) {
-        m_widget->setWindowIcon(!big.isNull() ? big : small);
-    }
+    // Decoding every size of the icon and handing it to the desktop is not part of the first
+    // frame.
+    AfterFirstFrame([this] { ApplyWindowIcon(); });
     app->AddHost(this);
 
     SWindow* root = app->Factory().Create(QStringLiteral("root"));
@@ -249,6 +279,7 @@ void SHostWnd::DestroyWindow() {
         delete t;
     }
     m_timers.clear();
+    delete m_firstFrameWatch.data();
     SHostWidget* w = m_widget.data();
     m_widget = nullptr;
     m_root = nullptr;
@@ -287,6 +318,33 @@ SWindow* SHostWnd::FindChildByID(int id, int depth) const {
         return m_root;
     }
     return m_root->FindChildByID(id, depth);
+}
+
+void SHostWnd::ApplyWindowIcon() {
+    SApplication* app = SApplication::Instance();
+    if (!app || !m_widget) {
+        return;
+    }
+    // The desktop scales what it shows from these; the largest sizes would only cost memory.
+    const QIcon big = app->Resources().Icon(m_bigIcon, kWindowIconMaxSize);
+    const QIcon small = app->Resources().Icon(m_smallIcon, kWindowIconMaxSize);
+    if (!big.isNull() || !small.isNull()) {
+        m_widget->setWindowIcon(!big.isNull() ? big : small);
+    }
+}
+
+void SHostWnd::AfterFirstFrame(std::function<void()> then) {
+    if (!m_widget || !then) {
+        return;
+    }
+    if (m_firstFramePainted) {
+        QTimer::singleShot(0, this, std::move(then));
+        return;
+    }
+    if (!m_firstFrameWatch) {
+        m_firstFrameWatch = new SFirstFrameWatch(m_widget.data(), this);
+    }
+    m_firstFrameWatch->Add(std::move(then));
 }
 
 // ----------------------------------------------------------------------------------- window

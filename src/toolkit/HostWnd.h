@@ -20,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QTimer;
@@ -43,6 +44,7 @@ inline constexpr int kRestore = 9;
 }  // namespace sw
 
 class SHostWnd;
+class SFirstFrameWatch;
 
 // A control that animates: called every 10 ms while registered with its host window.
 class ITimelineHandler {
@@ -133,6 +135,10 @@ public:
     void CentreWindow(QWidget* over = nullptr);
     QPoint ClientToScreen(const QPoint& pt) const;
     void SetWindowTitle(const QString& raw);
+    // Runs `then` from the event loop once the window has painted its first frame (soon, when it
+    // has painted already): work the first frame does not need waits for it, so the window shows
+    // sooner. Dropped when the window goes first.
+    void AfterFirstFrame(std::function<void()> then);
 
     // ---- layout
     // Lays the window out soon (coalesced), or now.
@@ -194,9 +200,11 @@ protected:
     // Extra element of the layout's <SOUI> (not root, style, skin): true when read.
     virtual bool OnLayoutElement(const SXmlDoc& doc, const pugi::xml_node& el);
     friend class SHostWidget;
+    friend class SFirstFrameWatch;
 
 private:
     void ApplyHostAttributes(const SXmlDoc& doc, const pugi::xml_node& soui);
+    void ApplyWindowIcon();
     void DoLayout();
 
     QString m_layoutName;
@@ -215,6 +223,8 @@ private:
     QSize m_minSize;
     QString m_bigIcon;
     QString m_smallIcon;
+    QPointer<SFirstFrameWatch> m_firstFrameWatch;
+    bool m_firstFramePainted = false;
     QHash<QString, QString> m_hostAttrs;
     QHash<QString, QHash<QString, QString>> m_extras;
     SClassTable m_localClasses;

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qv7 {
 namespace {
@@ -43,6 +44,41 @@ int SizeOfIconFile(const QString& baseName) {
     return ok ? v : 0;
 }
 
+// One indexed entry of a type folder: its resource name (case kept) and path.
+struct SResEntry {
+    QString name;
+    QString path;
+};
+
+// A folder is one resource of several files (an icon of several sizes), named as the folder.
+std::vector<SResEntry> FileEntries(const QDir& typeDir) {
+    std::vector<SResEntry> out;
+    for (const QFileInfo& entry :
+         typeDir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        out.push_back(
+            {entry.isDir() ? entry.fileName() : entry.completeBaseName(), entry.filePath()});
+    }
+    return out;
+}
+
+// In the Qt resource tree, asking whether an entry is a folder makes Qt read the first bytes of
+// every file, and with them the page around: the built-in effects are 20 MB the program need not
+// touch until one plays. So the names tell: a file has an extension, a folder (an icon of several
+// sizes) has none.
+std::vector<SResEntry> QtResourceEntries(const QDir& typeDir) {
+    std::vector<SResEntry> out;
+    const QStringList names = typeDir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names) {
+        if (name.startsWith(u'.')) {
+            continue;
+        }
+        const qsizetype dot = name.lastIndexOf(u'.');
+        out.push_back({dot > 0 ? name.left(dot) : name, typeDir.filePath(name)});
+    }
+    return out;
+}
+
 }  // namespace
 
 SResName SplitResName(QStringView text, QStringView defaultType) {
@@ -72,24 +108,22 @@ void SResCatalogue::Index(const QString& root) {
         VQ_LOG("resource folder %s does not exist", qPrintable(root));
         return;
     }
+    const bool inQtResources = root.startsWith(u':');
     const QStringList types = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& type : types) {
         const QDir typeDir(base.filePath(type));
-        const QFileInfoList entries =
-            typeDir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& entry : entries) {
-            // A folder is one resource of several files (an icon of several sizes).
-            const QString name = entry.isDir() ? entry.fileName() : entry.completeBaseName();
-            const QString key = type.toLower() + u':' + name.toLower();
+        for (const SResEntry& entry :
+             inQtResources ? QtResourceEntries(typeDir) : FileEntries(typeDir)) {
+            const QString key = type.toLower() + u':' + entry.name.toLower();
             const auto it = m_paths.constFind(key);
             if (it != m_paths.constEnd()) {
-                if (it.value() != entry.filePath()) {
+                if (it.value() != entry.path) {
                     VQ_LOG("resource %s: %s ignored, %s holds the name", qPrintable(key),
-                           qPrintable(entry.filePath()), qPrintable(it.value()));
+                           qPrintable(entry.path), qPrintable(it.value()));
                 }
                 continue;
             }
-            m_paths.insert(key, entry.filePath());
+            m_paths.insert(key, entry.path);
         }
     }
 }
@@ -155,7 +189,7 @@ QImage SResCatalogue::Image(QStringView name, QStringView defaultType) const {
     return image;
 }
 
-QIcon SResCatalogue::Icon(QStringView name) const {
+QIcon SResCatalogue::Icon(QStringView name, int maxSize) const {
     QIcon icon;
     int size = 0;
     const QString path = m_paths.value(QStringLiteral("icon:") + IconName(name, &size));
@@ -167,9 +201,19 @@ QIcon SResCatalogue::Icon(QStringView name) const {
         icon.addFile(path);
         return icon;
     }
-    const QFileInfoList files = QDir(path).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo& f : files) {
-        icon.addFile(f.filePath());
+    QString smallest;
+    int smallestSize = 0;
+    for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files, QDir::Name)) {
+        const int size = SizeOfIconFile(f.completeBaseName());
+        if (maxSize <= 0 || (size > 0 && size <= maxSize)) {
+            icon.addFile(f.filePath());
+        } else if (size > 0 && (smallestSize == 0 || size < smallestSize)) {
+            smallest = f.filePath();
+            smallestSize = size;
+        }
+    }
+    if (icon.isNull() && !smallest.isEmpty()) {
+        icon.addFile(smallest);
     }
     return icon;
 }

@@ -65,8 +65,8 @@ public:
     // An image of type IMG by default; a null image when missing (decoded once, then shared).
     QImage Image(QStringView name, QStringView defaultType = u"img") const;
     // Every size of an ICON resource ("ICON:ICON_LOGO", "ICON_LOGO"; a ":SIZE" after the name is
-    // allowed and ignored here).
-    QIcon Icon(QStringView name) const;
+    // allowed and ignored here), or only those up to `maxSize` (the smallest when none is).
+    QIcon Icon(QStringView name, int maxSize = 0) const;
     // One size: exact, else the nearest larger, else the largest; null when missing.
     // A size in the name ("ICON_LOGO:32") wins over `size` when `size` is 0.
     QPixmap IconPixmap(QStringView name, int size = 0) const;

@@ -98,10 +98,19 @@ const QImage& SSkinImgList::Image() const {
             VQ_LOG("skin image %s (%s) could not be decoded", qPrintable(m_src),
                    qPrintable(m_path));
         } else {
-            m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            // In place: a background is 0.7 MB, and a second copy would outlive it in the heap.
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+            m_image = std::move(image);
         }
     }
     return m_image;
+}
+
+void SSkinImgList::ReleaseDecoded() {
+    if (!m_path.isEmpty() && m_decoded) {
+        m_image = QImage();
+        m_decoded = false;
+    }
 }
 
 QRect SSkinImgList::StateRect(int state) const {

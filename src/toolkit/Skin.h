@@ -40,6 +40,8 @@ public:
     // Size of one state.
     virtual QSize GetSkinSize() const = 0;
     virtual int GetStates() const { return 1; }
+    // Lets go of what drawing made (a decoded image) until the skin is drawn again.
+    virtual void ReleaseDecoded() {}
 
     const QString& Name() const { return m_name; }
     void SetName(const QString& name) { m_name = name; }
@@ -73,6 +75,8 @@ public:
     // other dialogs, the other card's background) are not drawn at start, so Init reads only
     // their size.
     const QImage& Image() const;
+    // A skin made from a file decodes it again when next drawn; one made in code keeps its image.
+    void ReleaseDecoded() override;
     bool IsVertical() const { return m_vertical; }
     // The source rectangle of one state (clamped).
     QRect StateRect(int state) const;

@@ -496,6 +496,11 @@ void SWindow::OnLanguageChanged() {
 // ------------------------------------------------------------------------------------ style
 
 void SWindow::SetSkin(std::shared_ptr<SSkinObj> skin) {
+    // When no other control draws the old skin (the pool and this window hold it), its decoded
+    // image goes: the other card's background alone is 0.7 MB.
+    if (m_skin && m_skin != skin && m_skin.use_count() <= 2) {
+        m_skin->ReleaseDecoded();
+    }
     m_skin = std::move(skin);
     update();
 }

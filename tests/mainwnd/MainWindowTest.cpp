@@ -217,10 +217,14 @@ protected:
     uint32_t now_ = 0;
 };
 
-TEST_F(MainDlgTest, InitialisationStoresTheWindowAfterTheTrayIconThenBuildsThePanel) {
+TEST_F(MainDlgTest, InitialisationStoresTheWindowThenBuildsThePanelAndTheTrayIconComesLater) {
     CMainDlg& window = MakeWindow();
-    EXPECT_EQ(journal_.entries, (std::vector<std::string>{"init stored tray"}));
+    // The tray icon is not part of the first frame: the run starts it after that.
+    EXPECT_EQ(journal_.entries, (std::vector<std::string>{"init stored"}));
     EXPECT_EQ(g_context->mainWindow, &window);
+    EXPECT_FALSE(window.TrayIconCreated());
+    window.StartTrayIcon();
+    EXPECT_TRUE(window.TrayIconCreated());
     EXPECT_FALSE(window.TrayIcon().IsCreated()) << "offscreen there is no notification area";
     EXPECT_EQ(window.Widget()->size(), QSize(427, 446));
     EXPECT_EQ(window.Widget()->windowTitle(), QStringLiteral("BRIVELO QV7"));
@@ -260,7 +264,7 @@ TEST_F(MainDlgTest, ProgressTimerIsLeftAloneWithoutAProgressBar) {
     window.SetTimer(kProgressTimerId, kProgressTimerMs);
     window.SendMessage(wm::kTimer, kProgressTimerId);
     EXPECT_TRUE(window.HasTimer(kProgressTimerId));
-    EXPECT_EQ(journal_.entries.back(), "init stored tray");
+    EXPECT_EQ(journal_.entries.back(), "init stored");
 }
 
 TEST_F(MainDlgTest, LanguageCommandsTranslateTheWindowInPlace) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QThread>
@@ -94,7 +95,8 @@ TEST_F(HostTest, WindowTakesItsLookFromTheLayout) {
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE((w->windowFlags() & Qt::Tool) == Qt::Tool);
     EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_FALSE(w->windowIcon().isNull());
+    // The icon is not part of the first frame: it comes after it.
+    EXPECT_TRUE(w->windowIcon().isNull());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Test Title"));
     EXPECT_EQ(host.Name(), QStringLiteral("testwnd"));
     EXPECT_EQ(host.GetRoot()->geometry(), QRect(0, 0, 300, 200));
@@ -107,6 +109,11 @@ TEST_F(HostTest, WindowTakesItsLookFromTheLayout) {
     // The shadow skin is drawn with its alpha into a translucent window.
     host.ShowWindow(sw::kShowNoActivate);
     EXPECT_TRUE(host.IsVisible());
+    const QDeadlineTimer deadline(5000);
+    while (w->windowIcon().isNull() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(w->windowIcon().isNull());
     host.DestroyWindow();
     EXPECT_FALSE(host.IsWindow());
     EXPECT_EQ(host.FindChildByName(QStringLiteral("cap")), nullptr);

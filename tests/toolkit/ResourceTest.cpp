@@ -43,7 +43,13 @@ TEST_F(ResourceTest, NamesIgnoreCaseAndABareNameIsALayout) {
 
 TEST_F(ResourceTest, IconsOfSeveralSizes) {
     const SResCatalogue& res = App().Resources();
-    EXPECT_EQ(res.Icon(u"ICON:ICON_TEST").availableSizes().size(), 3);
+    EXPECT_EQ(res.Icon(u"ICON:ICON_TEST").availableSizes(),
+              QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+    EXPECT_EQ(res.Icon(u"ICON:ICON_TEST", 32).availableSizes(),
+              QList<QSize>({QSize(16, 16), QSize(32, 32)}));
+    // Nothing small enough: the smallest there is.
+    EXPECT_EQ(res.Icon(u"ICON:ICON_TEST", 8).availableSizes(), QList<QSize>({QSize(16, 16)}));
+    EXPECT_EQ(res.Icon(u"ICON:ICON_TEST").pixmap(32).toImage().pixelColor(1, 1).red(), 32);
     EXPECT_EQ(res.IconPixmap(u"ICON_TEST", 32).size(), QSize(32, 32));
     EXPECT_EQ(QColor(res.IconPixmap(u"ICON_TEST", 32).toImage().pixel(1, 1)).red(), 32);
     EXPECT_EQ(res.IconPixmap(u"ICON:ICON_TEST:16").size(), QSize(16, 16));
