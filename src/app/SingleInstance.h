@@ -3,17 +3,20 @@
 // The first instance holds a lock file and listens on a local socket, both in the user's runtime
 // folder (mode 0700) and both named after the lock name and the user id. A later start finds the
 // lock held, connects, asks the first instance to show its main window and exits. A lock left by a
-// crashed instance (its process is gone) is taken over.
+// crashed instance (its process is gone) is taken over. Only a start of the same user is answered.
 //
 // Thread: the UI thread; the Qt application object must exist (the socket needs its event loop).
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <map>
 #include <memory>
+
+class QSocketNotifier;
 
 namespace qv7 {
 
@@ -48,12 +51,20 @@ signals:
     void ShowRequested();
 
 private:
+    struct Client;
+
+    bool Listen();
     void OnNewConnection();
+    void OnClientReadable(std::uint64_t id);
+    void DropClient(std::uint64_t id);
 
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    int serverFd_ = -1;
+    std::unique_ptr<QSocketNotifier> serverNotifier_;
+    std::map<std::uint64_t, std::unique_ptr<Client>> clients_;
+    std::uint64_t nextClient_ = 0;
     bool held_ = false;
 };
 

@@ -633,8 +633,12 @@ int CProfileFile::RemoveStaleTemporaries(const QString& path) {
     // The temporary files QSaveFile makes beside the target: NAME.XXXXXX.
     const QString prefix = target.fileName() + QLatin1Char('.');
     int removed = 0;
-    for (const QFileInfo& entry :
-         folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+    // Matched by hand: a name filter would compile a regular expression, whose library and
+    // compiler cost the program's start half a megabyte.
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!entry.fileName().startsWith(prefix)) {
+            continue;
+        }
         const QString suffix = entry.fileName().mid(prefix.size());
         bool letters = suffix.size() == 6;
         for (QChar c : suffix) {

@@ -54,9 +54,12 @@ int RemoveStaleTempFiles() {
         return 0;  // the shared temporary folder is not swept: its files may be anyone's
     }
     int removed = 0;
-    const QStringList names =
-        QDir(folder).entryList({kPrefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    // Matched by hand, as no name filter: that would compile a regular expression at every start.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
+        if (!name.startsWith(kPrefix)) {
+            continue;
+        }
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         bool isNumber = false;
         const qint64 pid = name.mid(kPrefix.size(), dot - kPrefix.size()).toLongLong(&isNumber);
