@@ -110,10 +110,12 @@ the user's own MP3 files.
 The package also holds qv7ctl, the command-line tool for the card, and a
 udev rule that gives the user at the seat access to the card.")
 # The libraries the binaries link (Qt, whose xcb platform plugin comes with libqt6gui6, libmad,
-# libsoxr, pugixml, libudev, libpulse, xcb) come from dpkg-shlibdeps; the interface's texts,
-# Chinese ones too, need the CJK font; the sound goes through a PulseAudio server.
+# libsoxr, pugixml, libudev, libpulse, xcb) come from dpkg-shlibdeps; libsndfile is opened on
+# first use, not linked, so dpkg-shlibdeps does not see it: 1.1.0 is the first to tell MPEG audio
+# (and reads Opus). The interface's texts, Chinese ones too, need the CJK font; the sound goes
+# through a PulseAudio server.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1 (>= 1.1.0), fonts-noto-cjk")
 # Wayland: Qt's Wayland plugin runs the window without XWayland, and the desktop's portal gives
 # global shortcuts there (the desktop brings its own portal back end).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, xdg-desktop-portal")

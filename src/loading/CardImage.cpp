@@ -192,9 +192,24 @@ bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error) {
         *error = QStringLiteral("cannot read %1: it is a folder").arg(path);
         return false;
     }
+    CRegularFile file;
+    if (!file.Open(path)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.Error());
+        return false;
+    }
+    if (file.Size() == 0) {
+        *error = QStringLiteral("%1 is empty").arg(path);
+        return false;
+    }
+    // An MP3 as encoders write it is told by our own code, without loading libsndfile.
+    if (Mp3FrameAtStart(file) && HoldsMp3FrameHeader(file)) {
+        *kind = AudioFileKind::Mp3;
+        return true;
+    }
     CSndfileInput input;
     QString why;
-    switch (input.Open(path, &why)) {
+    const SndfileOpen status = input.Open(path, &why);
+    switch (status) {
         case SndfileOpen::Ok:
             *kind = AudioFileKind::Sndfile;
             return true;
@@ -204,20 +219,18 @@ bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error) {
             return false;
         case SndfileOpen::Unknown:
         case SndfileOpen::Mpeg:
+        case SndfileOpen::NoLibrary:
             break;
     }
     input.Close();
-    CRegularFile file;
-    if (!file.Open(path)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.Error());
-    } else if (file.Size() == 0) {
-        *error = QStringLiteral("%1 is empty").arg(path);
-    } else if (!HoldsMp3FrameHeader(file)) {
-        *error = QStringLiteral("%1 holds no audio that can be read").arg(path);
-    } else {
+    if (HoldsMp3FrameHeader(file)) {
         *kind = AudioFileKind::Mp3;
         return true;
     }
+    // Without libsndfile the file may well be audio that it reads: say what is missing.
+    *error = status == SndfileOpen::NoLibrary
+                 ? why
+                 : QStringLiteral("%1 holds no audio that can be read").arg(path);
     return false;
 }
 

@@ -37,7 +37,9 @@ CardImage DecodedCardImage(const QString& wavPath, bool truncated);
 // reads (WAV, FLAC, Ogg Vorbis, Opus; at least a millisecond of it at 1 kHz to 768 kHz), or MP3
 // frames (found by their headers; whether they decode, only decoding tells). False with the
 // reason for the user: no such file, a folder or another file that is not a regular one (never
-// waited on), no permission, an empty file, no audio. Reads headers only.
+// waited on), no permission, an empty file, no audio, or libsndfile that cannot be loaded for a
+// file that is not MP3. An MP3 whose audio begins with a frame is told without libsndfile (see
+// Mp3FrameAtStart). Reads headers only.
 bool ProbeAudioFile(const QString& path, AudioFileKind* kind, QString* error);
 
 // An audio file as a key receives it: decoded by the decoder of its kind (MakeEffectDecoder: an

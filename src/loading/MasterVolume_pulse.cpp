@@ -1,8 +1,8 @@
 #include "loading/MasterVolume.h"
 
-#include <pulse/pulseaudio.h>
+#include "loading/DynamicLibrary.h"
 
-#include <dlfcn.h>
+#include <pulse/pulseaudio.h>
 
 #include <chrono>
 #include <cstring>
@@ -45,22 +45,12 @@ struct PulseFunctions {
 const PulseFunctions& Pa() {
     static const PulseFunctions functions = [] {
         PulseFunctions f;
-        void* library = ::dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = ::dlerror();
-            f.error = std::string("libpulse cannot be loaded: ") + (why ? why : "unknown error");
-            return f;
-        }
-        f.ok = true;
-#define QV7_PULSE_RESOLVE(name)                                                       \
-    f.name = reinterpret_cast<decltype(&::pa_##name)>(::dlsym(library, "pa_" #name)); \
-    if (!f.name) {                                                                    \
-        f.ok = false;                                                                 \
-        f.error = "libpulse has no pa_" #name;                                        \
-    }
+        CDynamicLibrary library("libpulse.so.0");
+#define QV7_PULSE_RESOLVE(name) f.name = library.Function<decltype(f.name)>("pa_" #name);
         QV7_PULSE_FUNCTIONS(QV7_PULSE_RESOLVE)
 #undef QV7_PULSE_RESOLVE
-        // Kept open for the rest of the process: its functions are held above.
+        f.ok = library.Ok();
+        f.error = library.Error();
         return f;
     }();
     return functions;

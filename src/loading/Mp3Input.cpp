@@ -85,6 +85,28 @@ ByteRange Mp3AudioRange(const uint8_t* data, std::size_t size) {
     return Mp3AudioRange(memory);
 }
 
+bool Mp3FrameAtStart(IByteSource& source) {
+    const ByteRange range = Mp3AudioRange(source);
+    // Two frames of any bit rate fit: libmad takes a header only when the next one follows it.
+    std::vector<uint8_t> start(std::min<uint64_t>(range.Size(), 2 * kMaxKept) + MAD_BUFFER_GUARD);
+    const std::size_t got =
+        source.ReadAt(range.begin, start.data(), start.size() - MAD_BUFFER_GUARD);
+    if (got < 4) {
+        return false;
+    }
+    std::fill(start.begin() + static_cast<std::ptrdiff_t>(got), start.end(), 0);
+    mad_stream stream;
+    mad_stream_init(&stream);
+    mad_stream_buffer(&stream, start.data(), got + MAD_BUFFER_GUARD);
+    mad_header header;
+    mad_header_init(&header);
+    const bool found =
+        mad_header_decode(&header, &stream) == 0 && stream.this_frame == start.data();
+    mad_header_finish(&header);
+    mad_stream_finish(&stream);
+    return found;
+}
+
 CMadInput::CMadInput(IByteSource& source, ByteRange range, std::size_t chunkBytes)
     : source_(source),
       range_(range),

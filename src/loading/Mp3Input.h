@@ -33,6 +33,11 @@ inline constexpr std::size_t kMadChunkBytes = 64 * 1024;
 ByteRange Mp3AudioRange(IByteSource& source);
 ByteRange Mp3AudioRange(const uint8_t* data, std::size_t size);
 
+// Whether the audio part of `source` (Mp3AudioRange) begins with an MPEG audio frame, as encoders
+// write an MP3. No other format libsndfile reads begins so (their headers open with a tag of
+// letters), so such a file is tried as MP3 before libsndfile is loaded for it. Reads a few KiB.
+bool Mp3FrameAtStart(IByteSource& source);
+
 // Feeds one byte range of a source to a mad_stream, chunk after chunk: each call keeps what
 // libmad has not used yet (the start of a frame cut by the chunk's end) and adds the next chunk.
 // The source must outlive the input; no pointer to the stream is kept between calls.

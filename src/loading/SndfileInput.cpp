@@ -1,9 +1,8 @@
 #include "loading/SndfileInput.h"
 
 #include "common/Log.h"
+#include "loading/SndfileLibrary.h"
 #include "loading/WavParser.h"
-
-#include <sndfile.h>
 
 #include <cmath>
 
@@ -28,7 +27,7 @@ QString FormatNameOf(int format) {
     }
     SF_FORMAT_INFO info{};
     info.format = major;
-    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) == 0 && info.name) {
+    if (Sndfile().command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) == 0 && info.name) {
         return QString::fromUtf8(info.name);
     }
     return QStringLiteral("format 0x%1").arg(major, 0, 16);
@@ -42,7 +41,7 @@ CSndfileInput::~CSndfileInput() {
 
 void CSndfileInput::Close() {
     if (sndfile_) {
-        sf_close(sndfile_);
+        Sndfile().close(sndfile_);
         sndfile_ = nullptr;
     }
     file_.Close();
@@ -65,12 +64,18 @@ SndfileOpen CSndfileInput::Open(const QString& path, QString* error) {
     if (!file_.Open(path)) {
         return fail(QStringLiteral("cannot read %1: %2").arg(path, file_.Error()));
     }
+    const SndfileFunctions& sf = Sndfile();
+    if (!sf.ok) {
+        status = SndfileOpen::NoLibrary;
+        return fail(
+            QStringLiteral("cannot read %1: %2").arg(path, QString::fromStdString(sf.error)));
+    }
     SF_INFO info{};
     status = SndfileOpen::Unknown;
-    sndfile_ = sf_open_fd(file_.Fd(), SFM_READ, &info, SF_FALSE);
+    sndfile_ = sf.open_fd(file_.Fd(), SFM_READ, &info, SF_FALSE);
     if (!sndfile_) {
         return fail(QStringLiteral("%1 holds no audio that can be read (%2)")
-                        .arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+                        .arg(path, QString::fromUtf8(sf.strerror(nullptr))));
     }
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         status = SndfileOpen::Mpeg;
@@ -87,7 +92,7 @@ SndfileOpen CSndfileInput::Open(const QString& path, QString* error) {
         return fail(QStringLiteral("%1 has no channels").arg(path));
     }
     // Values beyond full scale in float files come back as they are; DoublesToPcm16 clips them.
-    sf_command(sndfile_, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    sf.command(sndfile_, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
     sourceChannels_ = info.channels;
     outChannels_ = info.channels <= 2 ? info.channels : 1;
     rate_ = static_cast<uint32_t>(info.samplerate);
@@ -111,13 +116,14 @@ std::size_t CSndfileInput::ReadFrames(double* out, std::size_t frames) {
         return 0;
     }
     if (sourceChannels_ == outChannels_) {
-        const sf_count_t got = sf_readf_double(sndfile_, out, static_cast<sf_count_t>(frames));
+        const sf_count_t got =
+            Sndfile().readf_double(sndfile_, out, static_cast<sf_count_t>(frames));
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
     const auto channels = static_cast<std::size_t>(sourceChannels_);
     mixBuffer_.resize(frames * channels);
     const sf_count_t got =
-        sf_readf_double(sndfile_, mixBuffer_.data(), static_cast<sf_count_t>(frames));
+        Sndfile().readf_double(sndfile_, mixBuffer_.data(), static_cast<sf_count_t>(frames));
     if (got <= 0) {
         return 0;
     }
@@ -133,7 +139,7 @@ std::size_t CSndfileInput::ReadFrames(double* out, std::size_t frames) {
 }
 
 bool CSndfileInput::Rewind() {
-    return sndfile_ && sf_seek(sndfile_, 0, SEEK_SET) == 0;
+    return sndfile_ && Sndfile().seek(sndfile_, 0, SEEK_SET) == 0;
 }
 
 void DoublesToPcm16(const double* in, int16_t* out, std::size_t count, double gain) {

@@ -28,6 +28,7 @@ enum class SndfileOpen {
     Unknown,     // no format libsndfile reads (which may still be MP3 without a tag it knows)
     Mpeg,        // MPEG audio: for libmad
     Unusable,    // audio, but not one that plays: a sample rate out of range, no channels, empty
+    NoLibrary,   // libsndfile cannot be loaded (Sndfile()): only MP3 may still be read
 };
 
 class CSndfileInput {
