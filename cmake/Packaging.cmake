@@ -35,6 +35,10 @@ foreach(program qv7 qv7ctl)
   endif()
 endforeach()
 
+if(TARGET qv7_audio)
+  install(TARGETS qv7_audio LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qv7)
+endif()
+
 install(FILES ${QV7_PACKAGING_DIR}/${QV7_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QV7_PACKAGING_DIR}/${QV7_APP_ID}.metainfo.xml

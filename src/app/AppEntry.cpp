@@ -2,7 +2,6 @@
 
 #include "app/AppContext.h"
 #include "app/DisplayCheck.h"
-#include "app/FontWarmUp.h"
 #include "app/QuitSignals.h"
 #include "common/Log.h"
 #include "common/UserFolders.h"
@@ -45,7 +44,6 @@ int AppEntry(CAppContext& context, int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
         return 1;
     }
-    const CFontWarmUp fonts;
     QApplication application(argc, argv);
     // Closing a window must not end the loop by itself: the main window decides.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -21,8 +21,34 @@
 namespace qv7 {
 namespace {
 
-// After the start, when the audio back end is connected to the sound server.
-constexpr int kAudioWarmUpMs = 300;
+// Loads the audio back end and connects it to the sound server at the first sign of a user in
+// the program (the pointer moving over one of its windows, a press, a key), so that the click
+// that follows does not wait for it, while a program left in the tray holds neither. A hotkey or
+// a remote call before that pays for it once.
+class CAudioWarmUp : public QObject {
+public:
+    explicit CAudioWarmUp(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseMove:
+            case QEvent::HoverMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::KeyPress:
+                qApp->removeEventFilter(this);
+                // After this event: the user's first move is answered at once.
+                QTimer::singleShot(0, this, [this] {
+                    PrepareAudioBackEnd();
+                    deleteLater();
+                });
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -35,16 +61,7 @@ CMainWindowPart::~CMainWindowPart() {
     remoteBoard_.reset();
 }
 
-int CMainWindowPart::Run(CAppContext& context, bool hidden) {
-    SApplication* app = SApplication::Instance();
-    if (!app) {
-        VQ_LOG("no toolkit: the program runs without its main window");
-        return QCoreApplication::exec();
-    }
-    const QString layout = MainWindowLayoutName(context.languageFlag);
-    CMainDlg window(layout, context, makePanel_ ? makePanel_(layout) : nullptr);
-    current_ = &window;
-    window.Create(QApplication::activeWindow());
+void CMainWindowPart::OfferRemoteControl(CAppContext& context) {
     if (remoteWanted_ && !remoteBoard_) {
         remoteBoard_ = std::make_unique<CRemoteBoard>(context, [this] { return current_; });
         remoteService_ = std::make_unique<CBoardService>(*remoteBoard_);
@@ -55,14 +72,30 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     if (remoteBoard_) {
         remoteBoard_->Attach();
     }
+}
+
+int CMainWindowPart::Run(CAppContext& context, bool hidden) {
+    SApplication* app = SApplication::Instance();
+    if (!app) {
+        VQ_LOG("no toolkit: the program runs without its main window");
+        return QCoreApplication::exec();
+    }
+    const QString layout = MainWindowLayoutName(context.languageFlag);
+    CMainDlg window(layout, context, makePanel_ ? makePanel_(layout) : nullptr);
+    current_ = &window;
+    window.Create(QApplication::activeWindow());
     window.CentreWindow();
     if (hidden) {
         window.ShowWindow(sw::kHide);
         // Hidden, the tray icon is all there is of the program.
         window.StartTrayIcon();
         window.ShowUnlessATrayAppears();
+        OfferRemoteControl(context);
     } else {
-        window.AfterFirstFrame([&window] { window.StartTrayIcon(); });
+        window.AfterFirstFrame([this, &window, &context] {
+            window.StartTrayIcon();
+            OfferRemoteControl(context);
+        });
         window.ShowWindow(sw::kShowNormal);
         window.SetTopMost(true);
         window.SetTimer(kTopMostTimerId, kTopMostMs);
@@ -87,8 +120,10 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
             window.AfterFirstFrame(connect);
         }
     }
-    // Once the first frame is out, before a user can click.
-    QTimer::singleShot(kAudioWarmUpMs, window.Widget(), [] { PrepareAudioBackEnd(); });
+    if (!audioWarmUpArmed_) {
+        audioWarmUpArmed_ = true;
+        new CAudioWarmUp(qApp);
+    }
 
     const int code = app->Run(&window);
 

@@ -44,11 +44,16 @@ public:
     CMainDlg* Current() const { return current_; }
 
 private:
+    // Puts the board on the session bus (once) and attaches it to the run's window: after the
+    // window's first frame, which does not need it.
+    void OfferRemoteControl(CAppContext& context);
+
     CDevicePart* devices_;
     PanelFactory makePanel_;
     CMainDlg* current_ = nullptr;
     bool remoteWanted_ = false;
     std::unique_ptr<CRemoteBoard> remoteBoard_;
+    bool audioWarmUpArmed_ = false;
     std::unique_ptr<CBoardService> remoteService_;
 };
 

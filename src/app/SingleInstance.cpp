@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -93,20 +95,34 @@ CSingleInstance::Result CSingleInstance::Acquire() {
         VQ_LOG("no private runtime folder: cannot check for a running instance");
         return Result::kFailed;
     }
-    lock_ = std::make_unique<QLockFile>(lockPath_);
-    // Stale only when its process is gone (the lock file names the process), never by age: a
-    // long run must not make its lock look abandoned.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        const QLockFile::LockError error = lock_->error();
-        lock_.reset();
-        if (error == QLockFile::LockFailedError) {
-            return Result::kRunning;
-        }
-        VQ_LOG("cannot take the instance lock %s (error %d)", qUtf8Printable(lockPath_),
-               static_cast<int>(error));
+    // The kernel lets go of the lock when the process ends, however it ends: a lock left by a
+    // killed instance is never in the way, and nothing need decide whether it is stale. (A lock
+    // file that is written and synced at every start cost more than the rest of the check.)
+    const QByteArray path = QFile::encodeName(lockPath_);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        VQ_LOG("cannot open the instance lock %s: %s", qUtf8Printable(lockPath_),
+               std::strerror(errno));
         return Result::kFailed;
     }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return Result::kRunning;
+        }
+        VQ_LOG("cannot take the instance lock %s: %s", qUtf8Printable(lockPath_),
+               std::strerror(error));
+        return Result::kFailed;
+    }
+    // Who holds it, for a person looking.
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) != 0 ||
+        ::write(fd, pid.constData(), static_cast<std::size_t>(pid.size())) < 0) {
+        VQ_LOG("cannot write the instance lock %s: %s", qUtf8Printable(lockPath_),
+               std::strerror(errno));
+    }
+    lockFd_ = fd;
     held_ = true;
     if (!Listen()) {
         VQ_LOG("cannot listen on %s (%s): a later start cannot bring this one forward",
@@ -261,9 +277,11 @@ void CSingleInstance::Release() {
         serverFd_ = -1;
         ::unlink(QFile::encodeName(socketPath_).constData());
     }
-    if (lock_) {
-        lock_->unlock();
-        lock_.reset();
+    if (lockFd_ >= 0) {
+        // Removed while still held, so that no later start takes a file on its way out.
+        ::unlink(QFile::encodeName(lockPath_).constData());
+        ::close(lockFd_);
+        lockFd_ = -1;
     }
     held_ = false;
 }

@@ -2,13 +2,13 @@
 //
 // The first instance holds a lock file and listens on a local socket, both in the user's runtime
 // folder (mode 0700) and both named after the lock name and the user id. A later start finds the
-// lock held, connects, asks the first instance to show its main window and exits. A lock left by a
-// crashed instance (its process is gone) is taken over. Only a start of the same user is answered.
+// lock held, connects, asks the first instance to show its main window and exits. The lock is the
+// kernel's (flock) and goes with its process, so a crashed instance leaves none. Only a start of
+// the same user is answered.
 //
 // Thread: the UI thread; the Qt application object must exist (the socket needs its event loop).
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -60,7 +60,7 @@ private:
 
     QString lockPath_;
     QString socketPath_;
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;
     int serverFd_ = -1;
     std::unique_ptr<QSocketNotifier> serverNotifier_;
     std::map<std::uint64_t, std::unique_ptr<Client>> clients_;

@@ -48,7 +48,8 @@ bool CToolkitPart::InitToolkit(CAppContext& context) {
     // moodItemLayout belongs to the effect panel, which reads it from the layout itself.
     DeclarePanelAttributes(app);
 
-    uiDefinition_ = std::make_unique<SResCatalogue>(resourceRoots_);
+    // The application's index, shared rather than made again.
+    uiDefinition_ = std::make_unique<SResCatalogue>(app.Resources());
 
     const std::vector<SNamedIdRecord>& ids = ProgramNamedIds();
     app.InitIdMap(ids.data(), static_cast<int>(ids.size()));

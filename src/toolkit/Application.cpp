@@ -1,6 +1,7 @@
 #include "toolkit/Application.h"
 
 #include "common/Log.h"
+#include "toolkit/FontConfigWarmUp.h"
 #include "toolkit/HostWnd.h"
 #include "toolkit/VirtualKeys.h"
 #include "toolkit/Window.h"
@@ -30,6 +31,7 @@ SApplication::SApplication(const QStringList& resourceRoots, QObject* parent)
     } else {
         g_app = this;
     }
+    StartFontConfigWarmUp();
     m_loops.push_back(&m_mainLoop);
     RegisterToolkitControls(m_factory);
     RegisterToolkitSkins(m_skinFactory);

@@ -204,12 +204,12 @@ QIcon SResCatalogue::Icon(QStringView name, int maxSize) const {
     QString smallest;
     int smallestSize = 0;
     for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files, QDir::Name)) {
-        const int size = SizeOfIconFile(f.completeBaseName());
-        if (maxSize <= 0 || (size > 0 && size <= maxSize)) {
+        const int fileSize = SizeOfIconFile(f.completeBaseName());
+        if (maxSize <= 0 || (fileSize > 0 && fileSize <= maxSize)) {
             icon.addFile(f.filePath());
-        } else if (size > 0 && (smallestSize == 0 || size < smallestSize)) {
+        } else if (fileSize > 0 && (smallestSize == 0 || fileSize < smallestSize)) {
             smallest = f.filePath();
-            smallestSize = size;
+            smallestSize = fileSize;
         }
     }
     if (icon.isNull() && !smallest.isEmpty()) {

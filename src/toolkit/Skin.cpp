@@ -4,9 +4,48 @@
 #include "toolkit/ResourceCatalogue.h"
 #include "toolkit/Values.h"
 
+#include <climits>
+
+#include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace qv7 {
+namespace {
+
+// The size of an image without decoding it. Every skin's size is read at start; Qt's reader
+// sets up a decoder for each of the fifty images, where a PNG says its size in its first bytes.
+QSize ImageSizeOf(const QString& path) {
+    static constexpr char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(24);
+        if (head.size() == 24 && head.startsWith(QByteArray(kPngStart, sizeof kPngStart - 1))) {
+            const auto* p = reinterpret_cast<const uchar*>(head.constData());
+            const quint32 width = qFromBigEndian<quint32>(p + 16);
+            const quint32 height = qFromBigEndian<quint32>(p + 20);
+            if (width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX) {
+                return QSize(static_cast<int>(width), static_cast<int>(height));
+            }
+            return QSize();
+        }
+    }
+    return QImageReader(path).size();
+}
+
+// A skin image as it is drawn, or a null image (logged) when it is not the size it said.
+QImage DecodeSkinImage(const QString& name, const QString& path, const QSize& size) {
+    QImage image(path);
+    if (image.isNull() || image.size() != size) {
+        VQ_LOG("skin image %s (%s) could not be decoded", qPrintable(name), qPrintable(path));
+        return QImage();
+    }
+    // In place: a background is 0.7 MB, and a second copy would outlive it in the heap.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+}  // namespace
 
 SSkinObj::~SSkinObj() = default;
 
@@ -66,7 +105,7 @@ bool SSkinImgList::Init(const SResCatalogue& res, QString* why) {
         return false;
     }
     m_path = res.PathOf(m_src, u"img");
-    m_size = m_path.isEmpty() ? QSize() : QImageReader(m_path).size();
+    m_size = m_path.isEmpty() ? QSize() : ImageSizeOf(m_path);
     if (!m_size.isValid() || m_size.isEmpty()) {
         *why = QStringLiteral("image %1 not found").arg(m_src);
         return false;
@@ -93,15 +132,7 @@ void SSkinImgList::SetImage(const QImage& image, int states) {
 const QImage& SSkinImgList::Image() const {
     if (!m_decoded) {
         m_decoded = true;
-        QImage image(m_path);
-        if (image.isNull() || image.size() != m_size) {
-            VQ_LOG("skin image %s (%s) could not be decoded", qPrintable(m_src),
-                   qPrintable(m_path));
-        } else {
-            // In place: a background is 0.7 MB, and a second copy would outlive it in the heap.
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
-            m_image = std::move(image);
-        }
+        m_image = DecodeSkinImage(m_src, m_path, m_size);
     }
     return m_image;
 }
@@ -239,14 +270,31 @@ bool SSkinScrollbar::Init(const SResCatalogue& res, QString* why) {
         return false;
     }
     if (!m_hsrc.isEmpty()) {
-        m_hImage = res.Image(m_hsrc);
-        if (m_hImage.isNull()) {
+        // Like the vertical image, decoded when first drawn; its size now.
+        m_hPath = res.PathOf(m_hsrc, u"img");
+        m_hSize = m_hPath.isEmpty() ? QSize() : ImageSizeOf(m_hPath);
+        if (m_hSize.isEmpty()) {
             *why = QStringLiteral("image %1 not found").arg(m_hsrc);
             return false;
         }
-        m_hImage = m_hImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_hImage = QImage();
+        m_hDecoded = false;
     }
     return true;
+}
+
+void SSkinScrollbar::SetHorizontalImage(const QImage& image) {
+    m_hImage = image;
+    m_hSize = image.size();
+    m_hDecoded = true;
+}
+
+const QImage& SSkinScrollbar::HorizontalImage() const {
+    if (!m_hDecoded) {
+        m_hDecoded = true;
+        m_hImage = DecodeSkinImage(m_hsrc, m_hPath, m_hSize);
+    }
+    return m_hImage;
 }
 
 QRect SSkinScrollbar::PartRect(const QImage& image, Part part, int state) const {
@@ -258,7 +306,7 @@ QRect SSkinScrollbar::PartRect(const QImage& image, Part part, int state) const 
 
 bool SSkinScrollbar::DrawPart(QPainter& p, const QRect& rc, Part part, int state, bool vertical,
                               int alpha) const {
-    const QImage& image = vertical ? Image() : m_hImage;
+    const QImage& image = vertical ? Image() : HorizontalImage();
     if (image.isNull()) {
         return false;
     }
@@ -277,7 +325,7 @@ int SSkinScrollbar::BarSize(bool vertical) const {
     if (vertical) {
         return m_size.isEmpty() ? 0 : m_size.width() / m_states;
     }
-    return m_hImage.isNull() ? 0 : m_hImage.height() / 2;
+    return m_hSize.isEmpty() ? 0 : m_hSize.height() / 2;
 }
 
 int SSkinScrollbar::MinThumbLength(bool vertical) const {

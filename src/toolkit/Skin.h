@@ -129,13 +129,20 @@ public:
     // The thumb's length along the bar at rest (its image length), at least 2 x the margin.
     int MinThumbLength(bool vertical) const;
 
-    void SetHorizontalImage(const QImage& image) { m_hImage = image; }
+    void SetHorizontalImage(const QImage& image);
 
 protected:
     QRect PartRect(const QImage& image, Part part, int state) const;
+    // The horizontal image, decoded when first asked for.
+    const QImage& HorizontalImage() const;
 
     QString m_hsrc;
-    QImage m_hImage;
+
+private:
+    QString m_hPath;
+    QSize m_hSize;
+    mutable QImage m_hImage;
+    mutable bool m_hDecoded = true;
 };
 
 class SSkinVScrollbar : public SSkinScrollbar {};

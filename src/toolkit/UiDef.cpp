@@ -1,6 +1,7 @@
 #include "toolkit/UiDef.h"
 
 #include "common/Log.h"
+#include "toolkit/FontConfigWarmUp.h"
 #include "toolkit/ResourceCatalogue.h"
 #include "toolkit/SkinPool.h"
 #include "toolkit/Values.h"
@@ -98,6 +99,7 @@ QString SubstituteFontFace(const QString& face) {
     if (const auto it = cache.constFind(face); it != cache.constEnd()) {
         return it.value();
     }
+    AwaitFontConfig();
     const QStringList families = QFontDatabase::families();
     QString chosen;
     if (!face.isEmpty() && families.contains(face, Qt::CaseInsensitive)) {
@@ -161,8 +163,19 @@ SUiDef::SUiDef() {
 
 void SUiDef::SetDefaultFont(const QString& face, int pixelSize) {
     m_fontSize = pixelSize > 0 ? pixelSize : 12;
-    m_font = QFont(SubstituteFontFace(face));
-    m_font.setPixelSize(m_fontSize);
+    m_face = face;
+    m_fontResolved = false;
+}
+
+const QFont& SUiDef::DefaultFont() const {
+    // Resolved when first used: choosing the face reads the desktop's font configuration, which
+    // a thread reads meanwhile (FontConfigWarmUp.h).
+    if (!m_fontResolved) {
+        m_fontResolved = true;
+        m_font = QFont(SubstituteFontFace(m_face));
+        m_font.setPixelSize(m_fontSize);
+    }
+    return m_font;
 }
 
 bool SUiDef::Load(const SXmlDoc& doc, const SResCatalogue& res, SSkinPool& skins,

@@ -60,7 +60,7 @@ public:
     void LoadStrings(const SXmlDoc& doc);
     void LoadColors(const SXmlDoc& doc);
 
-    const QFont& DefaultFont() const { return m_font; }
+    const QFont& DefaultFont() const;
     int DefaultFontSize() const { return m_fontSize; }
     void SetDefaultFont(const QString& face, int pixelSize);
 
@@ -80,7 +80,9 @@ public:
     bool ParseColorAttr(const QString& value, QColor* out) const;
 
 private:
-    QFont m_font;
+    QString m_face;
+    mutable QFont m_font;
+    mutable bool m_fontResolved = false;
     int m_fontSize = 12;
     QHash<QString, QString> m_strings;
     QHash<QString, QColor> m_colors;

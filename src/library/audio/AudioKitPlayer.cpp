@@ -7,10 +7,7 @@
 #include "library/audio/WavPcmSource.h"
 #include "loading/WavParser.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QIODevice>
-#include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
 
@@ -80,6 +77,8 @@ namespace {
 constexpr int kAheadMs = 100;
 // How often the playback thread tops the sink up.
 constexpr int kFeedMs = 10;
+// A stereo 16-bit frame.
+constexpr int kFrameBytes = 4;
 
 // The sink of the stream that plays, owned by the playback thread. The samples are pushed: the
 // first ones are written when the stream starts, so they go out at once, where a sink that pulls
@@ -93,18 +92,15 @@ public:
         QObject::connect(&feed_, &QTimer::timeout, this, [this] { Feed(); });
     }
 
-    // Opens a stream on `output` and writes its first samples; false (nothing left open) when
-    // the device refuses it.
-    bool StartSink(const QAudioDevice& output, const QAudioFormat& format) {
+    // Opens a stream on the output `outputId` (empty: the default one) and writes its first
+    // samples; false (nothing left open) when there is no such output or it refuses the stream.
+    bool StartSink(IAudioBackEnd& backEnd, const QByteArray& outputId, int sampleRate) {
         StopSink();
-        sink_ = new QAudioSink(output, format, this);
-        sink_->setBufferSize(format.bytesForDuration(kAheadMs * 1000));
-        input_ = sink_->start();
-        const QAudio::Error error = sink_->error();
-        if (!input_ || error != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
-            VQ_LOG("%s refused the stream (error %d)", qUtf8Printable(output.description()),
-                   static_cast<int>(error));
-            StopSink();
+        QString error;
+        sink_ = backEnd.OpenSink(outputId, sampleRate, sampleRate * kFrameBytes / 1000 * kAheadMs,
+                                 &error);
+        if (!sink_) {
+            VQ_LOG("%s", qUtf8Printable(error));
             return false;
         }
         drained_ = false;
@@ -115,22 +111,17 @@ public:
 
     void StopSink() {
         feed_.stop();
-        if (sink_) {
-            sink_->stop();
-            delete sink_;
-            sink_ = nullptr;
-            input_ = nullptr;
-        }
+        sink_.reset();
     }
 
 private:
     // Fills what the sink has room for; after the source's end the sink plays out what it holds.
     void Feed() {
-        if (!sink_ || !input_ || drained_) {
+        if (!sink_ || drained_) {
             return;
         }
         char bytes[4 * 1024];
-        qint64 room = sink_->bytesFree();
+        qint64 room = sink_->BytesFree();
         while (room >= 4) {
             const qint64 got = samples_->read(bytes, std::min<qint64>(room, sizeof bytes) & ~3);
             if (got <= 0) {
@@ -138,7 +129,7 @@ private:
                 feed_.stop();
                 return;
             }
-            const qint64 written = input_->write(bytes, got);
+            const qint64 written = sink_->Write(bytes, got);
             if (written < got) {
                 // The sink took less than it offered: the rest is lost, as a pulling sink would
                 // skip it too. Not expected with a sink that reports its room.
@@ -150,8 +141,7 @@ private:
     }
 
     CPcmDevice* samples_;
-    QAudioSink* sink_ = nullptr;
-    QIODevice* input_ = nullptr;
+    std::unique_ptr<IPcmSink> sink_;
     QTimer feed_;
     bool drained_ = false;
 };
@@ -166,7 +156,12 @@ CAudioKitPlayer::CAudioKitPlayer()
     : device_(std::make_unique<CPcmDevice>(left_, right_, streamGain_)) {}
 
 std::unique_ptr<CAudioKitPlayer> CAudioKitPlayer::Create() {
+    IAudioBackEnd* backEnd = AudioBackEnd();
+    if (!backEnd) {
+        return nullptr;
+    }
     std::unique_ptr<CAudioKitPlayer> player(new CAudioKitPlayer);
+    player->backEnd_ = backEnd;
     player->thread_ = std::make_unique<QThread>();
     player->thread_->setObjectName(QStringLiteral("qv7 playback"));
     auto* worker = new CPlaybackWorker(player->device_.get());
@@ -191,24 +186,24 @@ CAudioKitPlayer::~CAudioKitPlayer() {
 }
 
 int CAudioKitPlayer::OutputDeviceCount() const {
-    return static_cast<int>(QMediaDevices::audioOutputs().size());
+    return static_cast<int>(backEnd_->Outputs().size());
 }
 
 bool CAudioKitPlayer::OutputDeviceInfo(int index, AudioOutputInfo* info) const {
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    if (index < 0 || index >= outputs.size()) {
+    const std::vector<AudioOutput> outputs = backEnd_->Outputs();
+    if (index < 0 || static_cast<std::size_t>(index) >= outputs.size()) {
         return false;
     }
-    info->productName = outputs[index].description();
+    info->productName = outputs[static_cast<std::size_t>(index)].description;
     return true;
 }
 
 bool CAudioKitPlayer::SelectOutputDevice(int index) {
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    if (index < 0 || index >= outputs.size()) {
+    const std::vector<AudioOutput> outputs = backEnd_->Outputs();
+    if (index < 0 || static_cast<std::size_t>(index) >= outputs.size()) {
         return false;
     }
-    output_ = outputs[index];
+    output_ = outputs[static_cast<std::size_t>(index)];
     outputChosen_ = true;
     return true;
 }
@@ -250,7 +245,8 @@ bool CAudioKitPlayer::OpenMemory(const uint8_t* data, std::size_t size, StreamFo
         VQ_LOG("no MP3 frame in the image");
         return false;
     }
-    return Install(std::make_unique<CMp3PcmSource>(std::make_unique<CMemoryBytes>(data, size), info));
+    return Install(
+        std::make_unique<CMp3PcmSource>(std::make_unique<CMemoryBytes>(data, size), info));
 }
 
 bool CAudioKitPlayer::OpenFile(const QString& path) {
@@ -272,15 +268,8 @@ bool CAudioKitPlayer::Play() {
     if (!source_ || !thread_->isRunning()) {
         return false;
     }
-    const QAudioDevice output = outputChosen_ ? output_ : QMediaDevices::defaultAudioOutput();
-    if (output.isNull()) {
-        VQ_LOG("no audio output device");
-        return false;
-    }
-    QAudioFormat format;
-    format.setSampleRate(static_cast<int>(source_->SampleRate()));
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
+    const QByteArray outputId = outputChosen_ ? output_.id : QByteArray();
+    const int sampleRate = static_cast<int>(source_->SampleRate());
     bool started = false;
     IPcmSource* source = source_.get();
     CPcmDevice* device = device_.get();
@@ -292,7 +281,7 @@ bool CAudioKitPlayer::Play() {
             worker->StopSink();
             source->Rewind();
             device->SetSource(source);
-            started = worker->StartSink(output, format);
+            started = worker->StartSink(*backEnd_, outputId, sampleRate);
         },
         Qt::BlockingQueuedConnection);
     return started;

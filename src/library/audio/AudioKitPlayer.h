@@ -6,13 +6,13 @@
 // which pulls the samples as the device needs them, so MP3 is decoded while it plays and opening
 // a long file costs no more than a short one. Play returns as soon as the device has accepted
 // the stream. The length of a stream is known when it is opened; nothing else is reported back.
-// Output devices are those Qt Multimedia lists (PulseAudio or PipeWire sinks), named by their
+// Output devices are those the audio back end lists (PulseAudio or PipeWire sinks), named by their
 // description. Release the player while the QCoreApplication still exists.
 #pragma once
 
 #include "library/AudioPlayer.h"
+#include "library/audio/AudioBackEnd.h"
 
-#include <QAudioDevice>
 #include <QString>
 
 #include <atomic>
@@ -37,7 +37,8 @@ struct AudioOutputInfo {
 
 class CAudioKitPlayer : public IAudioPlayer {
 public:
-    // A new player, or null when its playback thread cannot be started.
+    // A new player, or null when the audio back end cannot be loaded or its playback thread
+    // cannot be started.
     static std::unique_ptr<CAudioKitPlayer> Create();
     ~CAudioKitPlayer() override;  // stops playback and the thread
     CAudioKitPlayer(const CAudioKitPlayer&) = delete;
@@ -52,7 +53,7 @@ public:
     // Later streams play on the system's default output.
     void SelectDefaultOutput() { outputChosen_ = false; }
     // The chosen device's name; empty while the default output is in use.
-    QString OutputName() const { return outputChosen_ ? output_.description() : QString(); }
+    QString OutputName() const { return outputChosen_ ? output_.description : QString(); }
 
     // Percent 0..100 per channel (clamped), for this and every later stream; a playing stream
     // changes loudness at once.
@@ -88,7 +89,8 @@ private:
     QObject* worker_ = nullptr;  // lives on thread_
     std::unique_ptr<CPcmDevice> device_;
     std::unique_ptr<IPcmSource> source_;
-    QAudioDevice output_;
+    IAudioBackEnd* backEnd_ = nullptr;
+    AudioOutput output_;
     bool outputChosen_ = false;
     std::atomic<int> left_{100};
     std::atomic<int> right_{100};

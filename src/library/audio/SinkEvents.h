@@ -2,16 +2,17 @@
 // playback device only then. Qt Multimedia lists the new device when asked again but does not
 // say that it came; the server's own sink events (PulseAudio, PipeWire's pulse server) do.
 //
-// UI thread: make, Start and destroy it there; SinksChanged is emitted there. The server is
-// listened to on a thread of libpulse's own.
+// UI thread: make, Start and destroy it there; SinksChanged is emitted there. The audio module
+// listens to the server on a thread of its own.
 #pragma once
 
 #include <QObject>
 
-struct pa_context;
-struct pa_threaded_mainloop;
+#include <memory>
 
 namespace qv7 {
+
+class IOutputWatch;
 
 class CSinkEvents : public QObject {
     Q_OBJECT
@@ -31,11 +32,7 @@ signals:
     void SinksChanged();
 
 private:
-    static void OnState(pa_context* context, void* self);
-    static void OnEvent(pa_context* context, unsigned type, unsigned index, void* self);
-
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
+    std::unique_ptr<IOutputWatch> watch_;
 };
 
 }  // namespace qv7

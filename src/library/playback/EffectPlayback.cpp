@@ -6,7 +6,6 @@
 #include "library/playback/WaveResources.h"
 
 #include <QFileInfo>
-#include <QMediaDevices>
 
 namespace qv7 {
 namespace {
@@ -37,8 +36,11 @@ bool StartOpenedStream(CAppConfig& config, CAudioKitPlayer& kit, double gain) {
 }  // namespace
 
 void PrepareAudioBackEnd() {
-    // The first list of outputs makes Qt connect to the server; later lists reuse the connection.
-    QMediaDevices::audioOutputs();
+    // Loads the module; its first list of outputs connects to the sound server, and later
+    // lists reuse the connection.
+    if (IAudioBackEnd* backEnd = AudioBackEnd()) {
+        backEnd->Outputs();
+    }
 }
 
 bool EnsurePlayer(CAppConfig& config) {
@@ -78,9 +80,10 @@ bool FollowCardOutput(CAppConfig& config, bool first) {
     }
     if (first || !before.isEmpty()) {
         kit->SelectDefaultOutput();
-        VQ_LOG("the card's playback device (an output named \"%s\") is not there: effects play "
-               "on the default output until it comes",
-               kCardOutputName);
+        VQ_LOG(
+            "the card's playback device (an output named \"%s\") is not there: effects play "
+            "on the default output until it comes",
+            kCardOutputName);
     }
     return false;
 }

@@ -2,10 +2,11 @@
 //
 // All on the UI thread. The player (config.player) is made on first use, on the first output
 // device whose name contains "BRIVELO QV7 Audio" (else the default output); the device follows
-// the card's coming and going (FollowCardOutput, and EnsurePlayer before each effect). A new effect replaces the one
-// playing. A successful start sets config.playingLength (ms) and config.playingStart (TickCount
-// just before). Failures return false with the message the caller shows in `message` (None: show
-// nothing). The volume is the settings' (CAppConfig::SetVolume applies changes to the player).
+// the card's coming and going (FollowCardOutput, and EnsurePlayer before each effect). A new effect
+// replaces the one playing. A successful start sets config.playingLength (ms) and
+// config.playingStart (TickCount just before). Failures return false with the message the caller
+// shows in `message` (None: show nothing). The volume is the settings' (CAppConfig::SetVolume
+// applies changes to the player).
 #pragma once
 
 #include "library/AppConfig.h"
@@ -31,8 +32,9 @@ bool FollowCardOutput(CAppConfig& config, bool first = false);
 // Whether the player plays on the card's device.
 bool CardOutputInUse(const CAppConfig& config);
 
-// Connects the audio back end to the sound server ahead of the first effect, so that the first
-// click does not wait for it. Chooses no device and makes no player: that stays the first play's.
+// Loads the audio back end and connects it to the sound server ahead of the first effect, so that
+// the first click does not wait for it. Chooses no device and makes no player: that stays the
+// first play's.
 void PrepareAudioBackEnd();
 
 // Plays the built-in effect `name` (a WAVE resource). A null name or no module instance fails
