@@ -12,6 +12,10 @@
 namespace qv7 {
 namespace {
 
+// Source frames mixed down and resampled at a time: libsoxr runs faster on pieces that stay in
+// the cache than on the whole audio at once, and gives the same samples.
+constexpr std::size_t kBlockFrames = 4096;
+
 float SampleAt(const uint8_t* p, uint16_t bits) {
     switch (bits) {
         case 8:
@@ -27,32 +31,57 @@ float SampleAt(const uint8_t* p, uint16_t bits) {
     }
 }
 
+struct BytesIn {
+    const uint8_t* samples;
+    const WaveFormat& format;
+    float At(std::size_t frame, std::size_t channel) const {
+        return SampleAt(samples + frame * format.blockAlign + channel * (format.bitsPerSample / 8),
+                        format.bitsPerSample);
+    }
+};
+
+struct Pcm16In {
+    const int16_t* samples;
+    std::size_t channels;
+    float At(std::size_t frame, std::size_t channel) const {
+        return samples[frame * channels + channel] / 32768.0f;
+    }
+};
+
 // One mono value per frame, -1.0 .. 1.0: the mean of the channels.
-std::vector<float> MixDownToMono(const WaveFormat& format, const uint8_t* samples,
-                                 std::size_t frames) {
-    std::vector<float> mono(frames);
-    const std::size_t width = format.bitsPerSample / 8;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const uint8_t* frame = samples + i * format.blockAlign;
-        float sum = SampleAt(frame, format.bitsPerSample);
-        if (format.channels == 2) {
-            sum = (sum + SampleAt(frame + width, format.bitsPerSample)) * 0.5f;
+template <typename In>
+void MixDownToMono(const In& in, int channels, std::size_t first, std::size_t count, float* mono) {
+    for (std::size_t i = 0; i < count; ++i) {
+        float sum = in.At(first + i, 0);
+        if (channels == 2) {
+            sum = (sum + in.At(first + i, 1)) * 0.5f;
         }
         mono[i] = sum;
     }
-    return mono;
 }
 
-void StoreInt16(std::vector<uint8_t>& out, std::size_t index, int value) {
-    const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767)));
-    out[2 * index] = static_cast<uint8_t>(v);
-    out[2 * index + 1] = static_cast<uint8_t>(v >> 8);
+bool Resamples(const WaveFormat& format) {
+    return format.samplesPerSec != kCardFormat.samplesPerSec;
+}
+
+// Room for every output sample of `frames` source frames, as the one run of old had it.
+uint64_t OutputCapacity(const WaveFormat& format, uint64_t frames) {
+    if (!Resamples(format)) {
+        return frames;
+    }
+    const double ratio = static_cast<double>(kCardFormat.samplesPerSec) / format.samplesPerSec;
+    return static_cast<uint64_t>(std::ceil(static_cast<double>(frames) * ratio)) + 16;
 }
 
 }  // namespace
 
-std::vector<uint8_t> ConvertSamplesToCardFormat(const WaveFormat& format, const uint8_t* samples,
-                                                std::size_t size) {
+CCardFormatStream::~CCardFormatStream() {
+    if (resampler_) {
+        soxr_delete(resampler_);
+    }
+}
+
+bool CCardFormatStream::Start(const WaveFormat& format) {
     const bool supported =
         format.formatTag == kWaveFormatPcm && (format.channels == 1 || format.channels == 2) &&
         (format.bitsPerSample == 8 || format.bitsPerSample == 16 || format.bitsPerSample == 32) &&
@@ -61,43 +90,192 @@ std::vector<uint8_t> ConvertSamplesToCardFormat(const WaveFormat& format, const 
     if (!supported) {
         VQ_LOG("unsupported source format: tag %u, %u channels, %u bits, %u Hz", format.formatTag,
                format.channels, format.bitsPerSample, format.samplesPerSec);
-        return {};
+        return false;
     }
-    const uint64_t limit =
-        static_cast<uint64_t>(kCardSecondsLimit) * format.samplesPerSec * format.blockAlign;
-    const std::size_t used = static_cast<std::size_t>(std::min<uint64_t>(size, limit));
-    const std::size_t frames = used / format.blockAlign;
-    if (frames == 0) {
-        return {};
-    }
-    if (format == kCardFormat) {
-        return std::vector<uint8_t>(samples, samples + frames * 2);
-    }
-    const std::vector<float> mono = MixDownToMono(format, samples, frames);
-    if (format.samplesPerSec == kCardFormat.samplesPerSec) {
-        std::vector<uint8_t> out(frames * 2);
-        for (std::size_t i = 0; i < frames; ++i) {
-            StoreInt16(out, i, static_cast<int>(std::lrint(mono[i] * 32768.0f)));
+    format_ = format;
+    limitFrames_ = static_cast<uint64_t>(kCardSecondsLimit) * format.samplesPerSec;
+    if (Resamples(format)) {
+        // No dither: the same source always gives the same image.
+        soxr_io_spec_t ioSpec = soxr_io_spec(SOXR_FLOAT32_I, SOXR_INT16_I);
+        ioSpec.flags |= SOXR_NO_DITHER;
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        soxr_error_t error = nullptr;
+        resampler_ = soxr_create(format.samplesPerSec, kCardFormat.samplesPerSec, 1, &error,
+                                 &ioSpec, &quality, nullptr);
+        if (error || !resampler_) {
+            VQ_LOG("cannot make a resampler from %u Hz: %s", format.samplesPerSec,
+                   error ? error : "no reason given");
+            return false;
         }
-        return out;
+        block_.resize(OutputCapacity(format, kBlockFrames) + 64);
+    } else {
+        block_.resize(kBlockFrames);
     }
-    const double ratio = static_cast<double>(kCardFormat.samplesPerSec) / format.samplesPerSec;
-    const std::size_t capacity = static_cast<std::size_t>(std::ceil(frames * ratio)) + 16;
-    std::vector<uint8_t> out(capacity * 2);
-    // No dither: the same source always gives the same image.
-    soxr_io_spec_t ioSpec = soxr_io_spec(SOXR_FLOAT32_I, SOXR_INT16_I);
-    ioSpec.flags |= SOXR_NO_DITHER;
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    std::size_t done = 0;
-    const soxr_error_t error =
-        soxr_oneshot(format.samplesPerSec, kCardFormat.samplesPerSec, 1, mono.data(), frames,
-                     nullptr, out.data(), capacity, &done, &ioSpec, &quality, nullptr);
-    if (error) {
-        VQ_LOG("resampling from %u Hz failed: %s", format.samplesPerSec, error);
+    mono_.resize(kBlockFrames);
+    // Only what is written is touched: the reserve costs no memory beyond it.
+    image_.reserve(kWavHeaderSize + 2 * OutputCapacity(format, limitFrames_));
+    image_.resize(kWavHeaderSize);
+    started_ = true;
+    return true;
+}
+
+void CCardFormatStream::Add(const uint8_t* samples, std::size_t size) {
+    if (!started_ || failed_ || Full()) {
+        return;
+    }
+    const std::size_t align = format_.blockAlign;
+    if (!partial_.empty()) {
+        const std::size_t take = std::min(align - partial_.size(), size);
+        partial_.insert(partial_.end(), samples, samples + take);
+        samples += take;
+        size -= take;
+        if (partial_.size() < align) {
+            return;
+        }
+        TakeFrames(partial_.data(), 1);
+        partial_.clear();
+    }
+    const std::size_t frames = size / align;
+    TakeFrames(samples, frames);
+    partial_.assign(samples + frames * align, samples + size);
+}
+
+void CCardFormatStream::Add16(const int16_t* samples, std::size_t count) {
+    if (!started_ || failed_ || Full() || format_.bitsPerSample != 16) {
+        return;
+    }
+    const std::size_t channels = format_.channels;
+    const auto frames =
+        static_cast<std::size_t>(std::min<uint64_t>(count / channels, limitFrames_ - frames_));
+    frames_ += frames;
+    if (format_ == kCardFormat) {
+        Append(samples, frames);
+        return;
+    }
+    const Pcm16In in{samples, channels};
+    for (std::size_t done = 0; done < frames && !failed_;) {
+        const std::size_t n = std::min(kBlockFrames, frames - done);
+        MixDownToMono(in, format_.channels, done, n, mono_.data());
+        TakeMono(n);
+        done += n;
+    }
+}
+
+void CCardFormatStream::TakeFrames(const uint8_t* samples, std::size_t count) {
+    const auto frames = static_cast<std::size_t>(std::min<uint64_t>(count, limitFrames_ - frames_));
+    frames_ += frames;
+    if (format_ == kCardFormat) {
+        image_.insert(image_.end(), samples, samples + frames * 2);
+        return;
+    }
+    const BytesIn in{samples, format_};
+    for (std::size_t done = 0; done < frames && !failed_;) {
+        const std::size_t n = std::min(kBlockFrames, frames - done);
+        MixDownToMono(in, format_.channels, done, n, mono_.data());
+        TakeMono(n);
+        done += n;
+    }
+}
+
+void CCardFormatStream::TakeMono(std::size_t count) {
+    if (!resampler_) {
+        for (std::size_t i = 0; i < count; ++i) {
+            block_[i] = static_cast<int16_t>(
+                std::clamp(static_cast<int>(std::lrint(mono_[i] * 32768.0f)), -32768, 32767));
+        }
+        Append(block_.data(), count);
+        return;
+    }
+    const float* in = mono_.data();
+    std::size_t left = count;
+    for (;;) {
+        std::size_t used = 0, made = 0;
+        const soxr_error_t error =
+            soxr_process(resampler_, in, left, &used, block_.data(), block_.size(), &made);
+        if (error || (used == 0 && made == 0 && left > 0)) {
+            VQ_LOG("resampling from %u Hz failed: %s", format_.samplesPerSec,
+                   error ? error : "the resampler took nothing");
+            failed_ = true;
+            return;
+        }
+        Append(block_.data(), made);
+        in += used;
+        left -= used;
+        if (left == 0 && made < block_.size()) {
+            return;
+        }
+    }
+}
+
+void CCardFormatStream::Append(const int16_t* samples, std::size_t count) {
+    const std::size_t at = image_.size();
+    image_.resize(at + 2 * count);
+    uint8_t* p = image_.data() + at;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<uint16_t>(samples[i]);
+        *p++ = static_cast<uint8_t>(v);
+        *p++ = static_cast<uint8_t>(v >> 8);
+    }
+}
+
+std::vector<uint8_t> CCardFormatStream::FinishImage() {
+    if (!started_) {
         return {};
     }
-    out.resize(done * 2);
-    return out;
+    started_ = false;
+    if (resampler_ && !failed_ && frames_ > 0) {
+        for (;;) {
+            std::size_t made = 0;
+            const soxr_error_t error =
+                soxr_process(resampler_, nullptr, 0, nullptr, block_.data(), block_.size(), &made);
+            if (error) {
+                VQ_LOG("resampling from %u Hz failed: %s", format_.samplesPerSec, error);
+                failed_ = true;
+                break;
+            }
+            if (made == 0) {
+                break;
+            }
+            Append(block_.data(), made);
+        }
+    }
+    if (resampler_) {
+        soxr_delete(resampler_);
+        resampler_ = nullptr;
+    }
+    if (failed_ || frames_ == 0) {
+        return {};
+    }
+    // No more than the one run of old had room for.
+    const std::size_t most = kWavHeaderSize + 2 * OutputCapacity(format_, frames_);
+    if (image_.size() > most) {
+        image_.resize(most);
+    }
+    const std::size_t bytes = image_.size() - kWavHeaderSize;
+    if (bytes > UINT32_MAX - 36) {
+        return {};
+    }
+    WriteWavHeader(image_.data(), kCardFormat, static_cast<uint32_t>(bytes));
+    return std::move(image_);
+}
+
+std::vector<uint8_t> CCardFormatStream::FinishSamples() {
+    std::vector<uint8_t> image = FinishImage();
+    if (image.empty()) {
+        return {};
+    }
+    image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(kWavHeaderSize));
+    return image;
+}
+
+std::vector<uint8_t> ConvertSamplesToCardFormat(const WaveFormat& format, const uint8_t* samples,
+                                                std::size_t size) {
+    CCardFormatStream stream;
+    if (!stream.Start(format)) {
+        return {};
+    }
+    stream.Add(samples, size);
+    return stream.FinishSamples();
 }
 
 std::vector<uint8_t> ConvertToCardFormat(const QString& path) {
@@ -105,13 +283,13 @@ std::vector<uint8_t> ConvertToCardFormat(const QString& path) {
     if (!file.Open(path)) {
         return {};
     }
-    const std::vector<uint8_t> samples =
-        ConvertSamplesToCardFormat(file.Format(), file.Samples(), file.DataSize());
-    file.Close();
-    if (samples.empty()) {
+    CCardFormatStream stream;
+    if (!stream.Start(file.Format())) {
         return {};
     }
-    return BuildWavImage(kCardFormat, samples.data(), samples.size());
+    stream.Add(file.Samples(), file.DataSize());
+    file.Close();
+    return stream.FinishImage();
 }
 
 }  // namespace qv7
