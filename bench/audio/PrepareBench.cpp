@@ -2,15 +2,17 @@
 // mixed down to mono and resampled to 48 kHz 16-bit. Both run as processes, in turn, from this
 // one process; both keep the first 15 seconds (what key B holds) and resample with libsoxr at
 // high quality. Then the split of prepare's time: its process start and library loading (the
-// same binary started with --help), and in this process the steps it runs (the decoding into
-// memory, the conversion: mix-down and resampling), the rest being the image's write and the
-// exit.
+// same binary started with --help), in this process the image made as prepare makes it (the
+// decoding on the helper threads with the conversion beside it), the rest being the image's write
+// and the exit; and for reference each step alone: the decoding into memory, the conversion of
+// its samples (mix-down and resampling).
 //
 //   bench_audio_prepare [TRIALS]   (default 21)
 #include "BenchStats.h"
 
 #include "common/RegularFile.h"
 #include "loading/CardFormatConverter.h"
+#include "loading/CardImage.h"
 #include "loading/Mp3Input.h"
 #include "loading/Mp3Segments.h"
 
@@ -72,6 +74,14 @@ double DecodeOnce(const QString& mp3, double* convertMs) {
     return ok ? Ms(end - start) : -1;
 }
 
+// The image as prepare makes it, decoding and conversion overlapped: its time.
+double PrepareOnce(const QString& mp3) {
+    const Clock::time_point start = Clock::now();
+    const qv7::CardImage card = qv7::PrepareCardImage(mp3, qv7::AudioFileKind::Mp3, 15, 100);
+    const Clock::time_point end = Clock::now();
+    return card.image.empty() ? -1 : Ms(end - start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,14 +109,15 @@ int main(int argc, char** argv) {
     const QStringList sox = {mp3,    "-r", "48000", "-c",
                              "1",    "-b", "16",    dir.filePath(QStringLiteral("sox.wav")),
                              "trim", "0",  "15"};
-    std::vector<double> qv7, soxTimes, ratios, start, decode, convert;
+    std::vector<double> qv7, soxTimes, ratios, start, made, decode, convert;
     for (int t = 0; t < trials; ++t) {
         const double q = Run(tool, prepare);
         const double s = Run(QStringLiteral("sox"), sox);
         const double h = Run(tool, {QStringLiteral("--help")});
+        const double m = PrepareOnce(mp3);
         double c = 0;
         const double d = DecodeOnce(mp3, &c);
-        if (q < 0 || s < 0 || h < 0 || d < 0) {
+        if (q < 0 || s < 0 || h < 0 || m < 0 || d < 0) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
@@ -114,6 +125,7 @@ int main(int argc, char** argv) {
         soxTimes.push_back(s);
         ratios.push_back(q / s);
         start.push_back(h);
+        made.push_back(m);
         decode.push_back(d);
         convert.push_back(c);
     }
@@ -123,10 +135,12 @@ int main(int argc, char** argv) {
         "qv7ctl prepare %.1f ms, sox %.1f ms: prepare / sox %.2f (median of the trials' "
         "ratios; min %.2f, max %.2f)\n",
         q, Median(soxTimes), Median(ratios), qv7bench::Min(ratios), qv7bench::Max(ratios));
-    const double rest = q - Median(start) - Median(decode) - Median(convert);
+    const double rest = q - Median(start) - Median(made);
     std::printf(
-        "split of prepare: process start and libraries %.1f ms, decode %.1f ms, "
-        "mix-down + resample %.1f ms, write and exit %.1f ms\n",
-        Median(start), Median(decode), Median(convert), rest);
+        "split of prepare: process start and libraries %.1f ms, decode with mix-down + resample "
+        "beside it %.1f ms, write and exit %.1f ms\n",
+        Median(start), Median(made), rest);
+    std::printf("each step alone: decode %.1f ms, mix-down + resample %.1f ms\n", Median(decode),
+                Median(convert));
     return 0;
 }

@@ -70,10 +70,11 @@ CardImage FromDecoder(const QString& path, AudioFileKind kind, int limitSeconds,
     return result;
 }
 
-// An MP3 decoded on this thread and its helpers straight into memory, and converted from there:
-// no worker, no temporary files, so a caller that only waits for the image pays for neither.
-// The samples are those CLibmadDecoder writes into its WAV file, so the image is the same.
-// Nullopt when the frames do not suit a split; the worker's one run then decodes them.
+// An MP3 decoded by helper threads straight into memory and converted on this thread as the
+// decoded frames come in order: no worker, no temporary files, and the resampling runs beside
+// the decoding instead of after it. The samples are those CLibmadDecoder writes into its WAV
+// file, and the conversion gives the same bytes however its input is cut, so the image is the
+// same. Nullopt when the frames do not suit a split; the worker's one run then decodes them.
 std::optional<CardImage> FromMp3InMemory(const QString& path, int limitSeconds,
                                          double gainPercent) {
     CRegularFile source;
@@ -83,24 +84,34 @@ std::optional<CardImage> FromMp3InMemory(const QString& path, int limitSeconds,
     const std::atomic<bool> never{false};
     // The gain as the worker computes it, in float, so that the samples are the same to the bit.
     const float gain = static_cast<float>(gainPercent) / 100.0f;
-    std::optional<Mp3Pcm> pcm = DecodeMp3InSegments(source, Mp3AudioRange(source), limitSeconds,
-                                                    gain, Mp3DecodeThreads(), never);
-    if (!pcm) {
+    CCardFormatStream convert;
+    bool started = false;
+    bool convertible = true;
+    const auto take = [&](const WaveFormat& format, const int16_t* samples, std::size_t count) {
+        if (!started) {
+            started = true;
+            convertible = convert.Start(format);
+        }
+        if (convertible) {
+            convert.Add16(samples, count);
+        }
+    };
+    const std::optional<Mp3Decoded> decoded = DecodeMp3InSegments(
+        source, Mp3AudioRange(source), limitSeconds, gain, Mp3DecodeThreads(), never, take);
+    if (!decoded) {
         return std::nullopt;
     }
-    if (pcm->samples == 0) {
+    if (decoded->samples == 0) {
         VQ_LOG("no MP3 frame decoded from %s", qUtf8Printable(path));
         return Failed(QStringLiteral("%1 holds no MP3 audio").arg(path));
     }
-    const std::vector<uint8_t> samples =
-        ConvertSamplesToCardFormat(pcm->format, pcm->bytes.data(), pcm->bytes.size());
-    if (samples.empty()) {
+    CardImage result;
+    result.image = convert.FinishImage();
+    if (result.image.empty()) {
         return Failed(
             QStringLiteral("the decoded audio could not be brought to the card's format"));
     }
-    CardImage result;
-    result.image = BuildWavImage(kCardFormat, samples.data(), samples.size());
-    result.truncated = pcm->truncated;
+    result.truncated = decoded->truncated;
     return result;
 }
 
@@ -238,7 +249,7 @@ CardImage PrepareCardImage(const QString& path, AudioFileKind kind, int limitSec
                            double gainPercent) {
     if (kind == AudioFileKind::Mp3) {
         if (std::optional<CardImage> made = FromMp3InMemory(path, limitSeconds, gainPercent)) {
-            return *made;
+            return std::move(*made);
         }
     }
     return FromDecoder(path, kind, limitSeconds, gainPercent);

@@ -5,6 +5,8 @@
 #include <mad.h>
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 namespace qv7 {
@@ -17,19 +19,26 @@ constexpr std::size_t kMarginFrames = 16;
 // the filters need a frame or two of their own.
 constexpr std::size_t kLeadBytes = 1536;
 constexpr std::size_t kLeadFrames = 6;
+// Frames a helper decodes at a time (after its lead): the smaller, the sooner the caller can
+// take them, the more lead frames are decoded twice. The first pieces are the smallest, so that
+// the caller starts early; the rest come while it takes those.
+constexpr std::size_t kFirstPieceFrames = 6;
+constexpr std::size_t kPieceFrames = 24;
 // Above this the samples are not held in memory at once.
 constexpr uint64_t kMaxPcmBytes = 64ull * 1024 * 1024;
 
 struct FrameAt {
     uint64_t offset = 0;  // of its header in the source
     uint64_t size = 0;
+    std::size_t slot = 0;  // where its samples go in the pool (values)
+    std::size_t room = 0;  // the values its header promises
 };
 
 struct FrameOut {
     bool decoded = false;
     unsigned rate = 0;
     unsigned channels = 0;
-    std::vector<int16_t> samples;  // interleaved
+    std::size_t count = 0;  // values at the frame's slot, channels interleaved
 };
 
 // The frames' headers from the start of `range` until `wanted` samples (at the first frame's
@@ -65,7 +74,10 @@ std::vector<FrameAt> FindFrames(IByteSource& source, ByteRange range, int limitS
                 break;
             }
             const uint64_t at = input.OffsetOf(stream.this_frame);
-            frames.push_back({at, static_cast<uint64_t>(stream.next_frame - stream.this_frame)});
+            const std::size_t slot = frames.empty() ? 0 : frames.back().slot + frames.back().room;
+            const std::size_t room = 32 * MAD_NSBSAMPLES(&header) * MAD_NCHANNELS(&header);
+            frames.push_back(
+                {at, static_cast<uint64_t>(stream.next_frame - stream.this_frame), slot, room});
             covered += 32 * MAD_NSBSAMPLES(&header);
             if (wanted == 0) {
                 wanted = 1;  // a limit of 0 keeps the first frame
@@ -77,11 +89,12 @@ std::vector<FrameAt> FindFrames(IByteSource& source, ByteRange range, int limitS
     return frames;
 }
 
-// Decodes frames [first, end) into `out`, starting at frame `lead` (<= first) and dropping
-// what comes before `first`. False when a frame is found where the headers said none is.
+// Decodes frames [first, end) into `out` and their slots of `pool`, starting at frame `lead`
+// (<= first) and dropping what comes before `first`. False when a frame is found where the
+// headers said none is, or gives more samples than its header promised.
 bool DecodeRun(IByteSource& source, ByteRange range, const std::vector<FrameAt>& frames,
                std::size_t lead, std::size_t first, std::size_t end, float gain,
-               std::vector<FrameOut>& out, const std::atomic<bool>& abort) {
+               std::vector<FrameOut>& out, int16_t* pool, const std::atomic<bool>& abort) {
     CMadInput input(source, ByteRange{frames[lead].offset, range.end});
     mad_stream stream;
     mad_frame frame;
@@ -119,15 +132,20 @@ bool DecodeRun(IByteSource& source, ByteRange range, const std::vector<FrameAt>&
                 continue;
             }
             const mad_pcm& pcm = synth.pcm;
+            const std::size_t count = static_cast<std::size_t>(pcm.length) * pcm.channels;
+            if (count > frames[index].room) {
+                ok = false;
+                break;
+            }
             FrameOut& o = out[index];
             o.decoded = true;
             o.rate = pcm.samplerate;
             o.channels = pcm.channels;
-            o.samples.resize(static_cast<std::size_t>(pcm.length) * pcm.channels);
-            std::size_t n = 0;
+            o.count = count;
+            int16_t* samples = pool + frames[index].slot;
             for (unsigned i = 0; i < pcm.length; ++i) {
                 for (unsigned c = 0; c < pcm.channels; ++c) {
-                    o.samples[n++] = MadSampleToPcm16(pcm.samples[c][i], gain);
+                    *samples++ = MadSampleToPcm16(pcm.samples[c][i], gain);
                 }
             }
         }
@@ -144,8 +162,10 @@ int Mp3DecodeThreads() {
     return static_cast<int>(std::min(8u, std::thread::hardware_concurrency()));
 }
 
-std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, int limitSeconds,
-                                          float gain, int threads, const std::atomic<bool>& abort) {
+std::optional<Mp3Decoded> DecodeMp3InSegments(IByteSource& source, ByteRange range,
+                                              int limitSeconds, float gain, int threads,
+                                              const std::atomic<bool>& abort,
+                                              const Mp3SampleSink& sink) {
     if (threads < 2 || limitSeconds < 0 ||
         static_cast<uint64_t>(limitSeconds) * 48000 * 2 * 2 > kMaxPcmBytes) {
         return std::nullopt;
@@ -153,74 +173,125 @@ std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, 
     bool more = false;
     const std::vector<FrameAt> frames = FindFrames(source, range, limitSeconds, abort, &more);
     const std::size_t count = frames.size();
-    const std::size_t runs =
+    const std::size_t workers =
         std::min<std::size_t>(static_cast<std::size_t>(threads), count / kMinFramesPerThread);
-    if (abort || runs < 2) {
+    if (abort || workers < 2) {
         return std::nullopt;
     }
+    // Left uninitialised: each helper writes, and so faults in, only the pages of its frames.
+    const std::unique_ptr<int16_t[]> pool(new int16_t[frames.back().slot + frames.back().room]);
     std::vector<FrameOut> out(count);
-    std::vector<char> ok(runs, 0);
-    std::vector<std::thread> workers;
-    const auto run = [&](std::size_t r) {
-        const std::size_t first = count * r / runs;
-        const std::size_t end = count * (r + 1) / runs;
-        std::size_t lead = first;
-        uint64_t bytes = 0;
-        while (lead > 0 && (bytes < kLeadBytes || first - lead < kLeadFrames)) {
-            bytes += frames[--lead].size;
+    // Pieces are handed out in order, so that the first are done first and the caller takes
+    // them while the helpers decode the rest. Piece p holds frames [starts[p], starts[p + 1]).
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0, size = kFirstPieceFrames; at < count;
+         at += size, size = std::min(2 * size, kPieceFrames)) {
+        starts.push_back(at);
+    }
+    const std::size_t pieces = starts.size();
+    starts.push_back(count);
+    std::vector<std::atomic<int>> state(pieces);  // 0 pending, 1 decoded, 2 failed
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto decode = [&] {
+        for (std::size_t p = next++; p < pieces; p = next++) {
+            const std::size_t first = starts[p];
+            const std::size_t end = starts[p + 1];
+            std::size_t lead = first;
+            uint64_t bytes = 0;
+            while (lead > 0 && (bytes < kLeadBytes || first - lead < kLeadFrames)) {
+                bytes += frames[--lead].size;
+            }
+            const bool ok = !failed && DecodeRun(source, range, frames, lead, first, end, gain, out,
+                                                 pool.get(), abort);
+            if (!ok) {
+                failed = true;
+            }
+            state[p] = ok ? 1 : 2;
+            state[p].notify_one();
         }
-        ok[r] = DecodeRun(source, range, frames, lead, first, end, gain, out, abort) ? 1 : 0;
     };
-    for (std::size_t r = 1; r < runs; ++r) {
-        workers.emplace_back(run, r);
-    }
-    run(0);
-    for (std::thread& w : workers) {
-        w.join();
-    }
-    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
-        return std::nullopt;
+    std::vector<std::thread> helpers;
+    helpers.reserve(workers);
+    try {
+        for (std::size_t w = 0; w < workers; ++w) {
+            helpers.emplace_back(decode);
+        }
+    } catch (const std::system_error&) {
+        // Out of threads: those that started share all the pieces out.
+        if (helpers.empty()) {
+            return std::nullopt;
+        }
     }
 
-    Mp3Pcm pcm;
-    // Room for every frame at once: growing by doubling would copy and fault in the samples again
-    // and again.
-    std::size_t most = 0;
-    for (const FrameOut& f : out) {
-        most += f.samples.size() * 2;
-    }
-    pcm.bytes.reserve(most);
+    // The frames in order, kept, skipped and stopped as the one-run decoder does.
+    Mp3Decoded result;
     bool haveFormat = false;
     bool reached = false;
     uint64_t wanted = 0;
-    for (std::size_t i = 0; i < count && !reached; ++i) {
-        const FrameOut& f = out[i];
-        if (!f.decoded) {
-            continue;
+    for (std::size_t p = 0; p < pieces; ++p) {
+        state[p].wait(0);
+        if (state[p] != 1) {
+            break;
         }
-        if (!haveFormat) {
-            pcm.format = MakePcmFormat(static_cast<uint16_t>(f.channels), f.rate, 16);
-            wanted = static_cast<uint64_t>(limitSeconds) * f.rate;
-            haveFormat = true;
-        } else if (f.rate != pcm.format.samplesPerSec || f.channels != pcm.format.channels) {
-            continue;  // the WAV file has the first frame's format
+        for (std::size_t i = starts[p]; i < starts[p + 1] && !reached; ++i) {
+            const FrameOut& f = out[i];
+            if (!f.decoded) {
+                continue;
+            }
+            if (!haveFormat) {
+                result.format = MakePcmFormat(static_cast<uint16_t>(f.channels), f.rate, 16);
+                wanted = static_cast<uint64_t>(limitSeconds) * f.rate;
+                haveFormat = true;
+            } else if (f.rate != result.format.samplesPerSec ||
+                       f.channels != result.format.channels) {
+                continue;  // the WAV file has the first frame's format
+            }
+            sink(result.format, pool.get() + frames[i].slot, f.count);
+            result.samples += static_cast<uint32_t>(f.count / f.channels);
+            if (result.samples >= wanted) {
+                reached = true;
+                result.truncated = i + 1 < count || more;
+            }
         }
-        const std::size_t at = pcm.bytes.size();
-        pcm.bytes.resize(at + f.samples.size() * 2);
-        uint8_t* p = pcm.bytes.data() + at;
-        for (const int16_t v : f.samples) {
-            *p++ = static_cast<uint8_t>(v);
-            *p++ = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-        }
-        pcm.samples += static_cast<uint32_t>(f.samples.size() / f.channels);
-        if (pcm.samples >= wanted) {
-            reached = true;
-            pcm.truncated = i + 1 < count || more;
-        }
+    }
+    for (std::thread& h : helpers) {
+        h.join();
+    }
+    if (failed) {
+        return std::nullopt;
     }
     if (!reached && more) {
         return std::nullopt;  // damage ate into the margin: one run decides
     }
+    return result;
+}
+
+std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, int limitSeconds,
+                                          float gain, int threads, const std::atomic<bool>& abort) {
+    Mp3Pcm pcm;
+    const auto take = [&](const WaveFormat& format, const int16_t* samples, std::size_t count) {
+        if (pcm.bytes.empty()) {
+            // Room for the whole limit at once: growing by doubling would copy and fault in the
+            // samples again and again.
+            pcm.bytes.reserve((static_cast<std::size_t>(limitSeconds) + 1) * format.avgBytesPerSec);
+        }
+        const std::size_t at = pcm.bytes.size();
+        pcm.bytes.resize(at + count * 2);
+        uint8_t* p = pcm.bytes.data() + at;
+        for (std::size_t i = 0; i < count; ++i) {
+            *p++ = static_cast<uint8_t>(samples[i]);
+            *p++ = static_cast<uint8_t>(static_cast<uint16_t>(samples[i]) >> 8);
+        }
+    };
+    const std::optional<Mp3Decoded> decoded =
+        DecodeMp3InSegments(source, range, limitSeconds, gain, threads, abort, take);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    pcm.format = decoded->format;
+    pcm.samples = decoded->samples;
+    pcm.truncated = decoded->truncated;
     return pcm;
 }
 

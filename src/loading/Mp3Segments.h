@@ -16,7 +16,9 @@
 #include "loading/WaveFormat.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,18 @@ struct Mp3Pcm {
     uint32_t samples = 0;        // per channel
     bool truncated = false;      // stopped at the limit with frames after it
 };
+
+// What a decode in segments found, its samples having gone to the sink.
+struct Mp3Decoded {
+    WaveFormat format;       // of the first frame kept
+    uint32_t samples = 0;    // per channel
+    bool truncated = false;  // stopped at the limit with frames after it
+};
+
+// Takes the samples of one kept frame (16-bit, channels interleaved, `count` values in all) in
+// `format`, the format of the first frame kept.
+using Mp3SampleSink =
+    std::function<void(const WaveFormat& format, const int16_t* samples, std::size_t count)>;
 
 // Fewer frames than this to decode are not worth a second thread.
 inline constexpr std::size_t kMinFramesPerThread = 64;
@@ -43,5 +57,14 @@ int Mp3DecodeThreads();
 // is set.
 std::optional<Mp3Pcm> DecodeMp3InSegments(IByteSource& source, ByteRange range, int limitSeconds,
                                           float gain, int threads, const std::atomic<bool>& abort);
+
+// The same, the kept frames' samples handed to `sink` in order on the calling thread, each as
+// soon as it and every frame before it are decoded, while up to `threads` helpers decode the rest
+// in pieces: a conversion fed by the sink runs beside the decoding. On nullopt the sink may have
+// taken part of the samples already; the caller drops them (and decodes in one run).
+std::optional<Mp3Decoded> DecodeMp3InSegments(IByteSource& source, ByteRange range,
+                                              int limitSeconds, float gain, int threads,
+                                              const std::atomic<bool>& abort,
+                                              const Mp3SampleSink& sink);
 
 }  // namespace qv7

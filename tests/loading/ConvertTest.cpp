@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <soxr.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace qv7 {
 namespace {
@@ -110,6 +113,104 @@ TEST_F(ConvertTest, EveryAcceptedFormatKeepsPitchAndLevel) {
         EXPECT_NEAR(Rms(out), amplitude * 32767 / std::sqrt(2.0), amplitude * 32767 * 0.02)
             << c.name;
         EXPECT_NEAR(SignChanges(out), 2 * kHz * c.seconds, 4) << c.name;
+    }
+}
+
+// What the conversion gave when it ran in one piece: the mix-down, then one libsoxr run over all
+// of it (or the rounding alone at 48 kHz).
+std::vector<uint8_t> OneRun(const WaveFormat& format, const std::vector<uint8_t>& wav) {
+    const std::size_t width = format.bitsPerSample / 8;
+    const std::size_t frames =
+        std::min<std::size_t>((wav.size() - kWavHeaderSize) / format.blockAlign,
+                              kCardSecondsLimit * format.samplesPerSec);
+    std::vector<float> mono(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        float sum = 0;
+        for (std::size_t c = 0; c < format.channels; ++c) {
+            const uint8_t* p = wav.data() + kWavHeaderSize + i * format.blockAlign + c * width;
+            float v = 0;
+            if (width == 1) {
+                v = (static_cast<int>(p[0]) - 128) / 128.0f;
+            } else if (width == 2) {
+                v = static_cast<int16_t>(p[0] | p[1] << 8) / 32768.0f;
+            } else {
+                int32_t w;
+                std::memcpy(&w, p, 4);
+                v = static_cast<float>(w / 2147483648.0);
+            }
+            sum = c == 0 ? v : (sum + v) * 0.5f;
+        }
+        mono[i] = sum;
+    }
+    std::vector<int16_t> out;
+    if (format.samplesPerSec == 48000) {
+        for (const float v : mono) {
+            out.push_back(static_cast<int16_t>(
+                std::clamp(static_cast<int>(std::lrint(v * 32768.0f)), -32768, 32767)));
+        }
+    } else {
+        const std::size_t capacity =
+            static_cast<std::size_t>(std::ceil(frames * 48000.0 / format.samplesPerSec)) + 16;
+        out.resize(capacity);
+        soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_INT16_I);
+        io.flags |= SOXR_NO_DITHER;
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        std::size_t done = 0;
+        EXPECT_EQ(soxr_oneshot(format.samplesPerSec, 48000, 1, mono.data(), frames, nullptr,
+                               out.data(), capacity, &done, &io, &quality, nullptr),
+                  nullptr);
+        out.resize(done);
+    }
+    std::vector<uint8_t> bytes(out.size() * 2);
+    std::memcpy(bytes.data(), out.data(), bytes.size());  // little-endian, as the card's
+    return bytes;
+}
+
+// Fed as a decoder feeds it, in pieces of any size, even cutting frames: the bytes of one run.
+TEST_F(ConvertTest, AnyCutOfTheInputGivesTheBytesOfOneRun) {
+    const ToneCase cases[] = {
+        {"8-bit mono 22.05 kHz", MakePcmFormat(1, 22050, 8), 3},
+        {"16-bit stereo 44.1 kHz beyond the limit", MakePcmFormat(2, 44100, 16), 16},
+        {"32-bit stereo 96 kHz", MakePcmFormat(2, 96000, 32), 2},
+        {"16-bit mono 8 kHz", MakePcmFormat(1, 8000, 16), 2},
+        {"16-bit stereo 48 kHz", MakePcmFormat(2, 48000, 16), 2},
+        {"card format beyond the limit", kCardFormat, 16},
+    };
+    for (const ToneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> wav = test::ToneWav(c.format, c.seconds, 300, 0.9);
+        const uint8_t* samples = wav.data() + kWavHeaderSize;
+        const std::size_t size = wav.size() - kWavHeaderSize;
+        const std::vector<uint8_t> expected = OneRun(c.format, wav);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(ConvertSamplesToCardFormat(c.format, samples, size), expected);
+        // Tiny pieces only where they stay quick: each one is a resampler call.
+        const std::size_t tiny = size < 400000 ? 7 : 4097;
+        for (const std::size_t piece :
+             {tiny, std::size_t{4097}, std::size_t{1152} * c.format.blockAlign + 3, size}) {
+            CCardFormatStream stream;
+            ASSERT_TRUE(stream.Start(c.format));
+            for (std::size_t at = 0; at < size; at += piece) {
+                stream.Add(samples + at, std::min(piece, size - at));
+            }
+            EXPECT_EQ(stream.FinishSamples(), expected) << "in pieces of " << piece << " bytes";
+        }
+        if (c.format.bitsPerSample == 16) {
+            std::vector<int16_t> values(size / 2);
+            std::memcpy(values.data(), samples, size);
+            CCardFormatStream stream;
+            ASSERT_TRUE(stream.Start(c.format));
+            const std::size_t frame = 1152 * c.format.channels;  // an MP3 frame's samples
+            for (std::size_t at = 0; at < values.size(); at += frame) {
+                stream.Add16(values.data() + at, std::min(frame, values.size() - at));
+            }
+            const std::vector<uint8_t> image = stream.FinishImage();
+            ASSERT_GT(image.size(), kWavHeaderSize);
+            EXPECT_TRUE(std::equal(image.begin() + kWavHeaderSize, image.end(), expected.begin(),
+                                   expected.end()))
+                << "from 16-bit samples in memory";
+            EXPECT_EQ(image, BuildWavImage(kCardFormat, expected.data(), expected.size()));
+        }
     }
 }
 
