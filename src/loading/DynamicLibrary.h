@@ -1,7 +1,8 @@
-// A system library opened when it is first needed instead of linked: a program that never needs
-// it does not map it, and the libraries it brings along, at every start. The caller keeps its
-// functions in a table of pointers filled once, from one thread (a function-local static), and
-// checks Ok() before calling any of them.
+// A shared library opened when it is first needed instead of linked (a system library such as
+// libsndfile or libpulse, or a module of the program's own): a program that never needs it does
+// not map it, and the libraries it brings along, at every start. The caller keeps its functions
+// in a table of pointers filled once, from one thread (a function-local static), and checks Ok()
+// before calling any of them.
 #pragma once
 
 #include <string>
@@ -10,8 +11,9 @@ namespace qv7 {
 
 class CDynamicLibrary {
 public:
-    // Opens `soname` (RTLD_NOW | RTLD_LOCAL). It stays open for the rest of the process, since
-    // the functions looked up in it are held by tables that live that long.
+    // Opens `soname`, a name the loader looks up or a path (RTLD_NOW | RTLD_LOCAL). It stays
+    // open for the rest of the process, since the functions looked up in it are held by tables
+    // that live that long.
     explicit CDynamicLibrary(const char* soname);
 
     bool Ok() const { return error_.empty(); }

@@ -1,10 +1,9 @@
 #include "common/Log.h"
 #include "common/UserFolders.h"
 #include "library/audio/AudioBackEnd.h"
+#include "loading/DynamicLibrary.h"
 
 #include <QFile>
-
-#include <dlfcn.h>
 
 namespace qv7 {
 namespace {
@@ -18,15 +17,11 @@ QString ModulePath() {
 
 IAudioBackEnd* Load() {
     const QString path = ModulePath();
-    void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        VQ_LOG("no sound: the audio module cannot be loaded (%s)", ::dlerror());
-        return nullptr;
-    }
+    CDynamicLibrary module(QFile::encodeName(path).constData());
     using Entry = IAudioBackEnd* (*)();
-    const auto entry = reinterpret_cast<Entry>(::dlsym(module, "qv7_audio_back_end"));
+    const auto entry = module.Function<Entry>("qv7_audio_back_end");
     if (!entry) {
-        VQ_LOG("no sound: %s is not the audio module", qUtf8Printable(path));
+        VQ_LOG("no sound: the audio module cannot be used (%s)", module.Error().c_str());
         return nullptr;
     }
     return entry();
