@@ -4,6 +4,8 @@
 
 #include <mad.h>
 
+#include <QThread>
+
 #include <algorithm>
 #include <memory>
 #include <system_error>
@@ -21,9 +23,10 @@ constexpr std::size_t kLeadBytes = 1536;
 constexpr std::size_t kLeadFrames = 6;
 // Frames a helper decodes at a time (after its lead): the smaller, the sooner the caller can
 // take them, the more lead frames are decoded twice. The first pieces are the smallest, so that
-// the caller starts early; the rest come while it takes those.
+// the caller starts early; the rest come while it takes those. 24 frames at most measured no
+// faster than 48, and decodes twice as many lead frames.
 constexpr std::size_t kFirstPieceFrames = 6;
-constexpr std::size_t kPieceFrames = 24;
+constexpr std::size_t kPieceFrames = 48;
 // Above this the samples are not held in memory at once.
 constexpr uint64_t kMaxPcmBytes = 64ull * 1024 * 1024;
 
@@ -159,7 +162,8 @@ bool DecodeRun(IByteSource& source, ByteRange range, const std::vector<FrameAt>&
 }  // namespace
 
 int Mp3DecodeThreads() {
-    return static_cast<int>(std::min(8u, std::thread::hardware_concurrency()));
+    // The cores this process may run on (its affinity), not all the machine has.
+    return std::min(8, QThread::idealThreadCount());
 }
 
 std::optional<Mp3Decoded> DecodeMp3InSegments(IByteSource& source, ByteRange range,

@@ -46,7 +46,8 @@ using Mp3SampleSink =
 // Fewer frames than this to decode are not worth a second thread.
 inline constexpr std::size_t kMinFramesPerThread = 64;
 
-// How many threads a decode that the user waits for takes: the other cores share the frames out.
+// How many helpers a decode that the user waits for takes: up to eight of the cores the process
+// may run on share the frames out.
 int Mp3DecodeThreads();
 
 // Decodes `range` of `source` (read concurrently: ReadAt must be safe to call from several
