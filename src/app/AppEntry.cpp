@@ -5,6 +5,7 @@
 #include "app/QuitSignals.h"
 #include "common/Log.h"
 #include "common/UserFolders.h"
+#include "toolkit/FontConfigWarmUp.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +45,8 @@ int AppEntry(CAppContext& context, int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
         return 1;
     }
+    // While Qt sets itself up (its first font waits for it).
+    StartFontConfigWarmUp();
     QApplication application(argc, argv);
     // Closing a window must not end the loop by itself: the main window decides.
     QApplication::setQuitOnLastWindowClosed(false);

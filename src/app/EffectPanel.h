@@ -32,6 +32,7 @@ public:
     }
     void ApplyDeviceSkin(int deviceKind) override { handler_.ApplyDeviceSkin(deviceKind); }
     void RefreshHotKeyLabels() override { handler_.RefreshHotKeyLabels(); }
+    void CompleteStart() override { handler_.CompleteStart(); }
 
     CUIEventHandler& Handler() { return handler_; }
 

@@ -105,6 +105,12 @@ void CMainDlg::StartTrayIcon() {
     }
 }
 
+void CMainDlg::CompleteStart() {
+    if (panel_) {
+        panel_->CompleteStart();
+    }
+}
+
 bool CMainDlg::OnInitDialog() {
     context_.mainWindow = this;
     context_.settings.SetSaveFailureHandler([this](const QString&) { TellSettingsNotSaved(); });

@@ -80,6 +80,8 @@ public:
     // Puts the icon into the notification area, or, with none there, looks for one every
     // kTrayRetryMs. Once; the main window's run calls it (after the first frame when shown).
     void StartTrayIcon();
+    // The panel's start after the first frame (IMainPanel::CompleteStart).
+    void CompleteStart();
     // The clock of the progress timer; TickCount unless replaced (tests).
     void SetTickSource(std::function<uint32_t()> tick) { tick_ = std::move(tick); }
 

@@ -16,10 +16,14 @@ class IMainPanel {
 public:
     virtual ~IMainPanel() = default;
 
-    // At the main window's initialisation, after the tray icon and after the window is stored in
-    // the context: builds the pages, restores the controls, installs the panel's message filter
-    // and registers the hotkeys when they are on. All three outlive the panel.
+    // At the main window's initialisation, after the window is stored in the context: builds the
+    // page that shows, restores the controls and installs the panel's message filter. All three
+    // outlive the panel.
     virtual void InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKeys& hotkeys) = 0;
+    // What the first frame does not need, after it (at once for a window started hidden): the
+    // other pages, the loudness of new custom effects, and the hotkeys registered when they are
+    // on. Once; later calls do nothing.
+    virtual void CompleteStart() {}
     // A control event the main window does not handle itself; true when handled.
     virtual bool OnEvent(SEvent& evt) = 0;
     // The effect menu's commands: 100..103 (load into key A..D), 5222, 5223, 5230, 5231.

@@ -87,12 +87,14 @@ int CMainWindowPart::Run(CAppContext& context, bool hidden) {
     window.CentreWindow();
     if (hidden) {
         window.ShowWindow(sw::kHide);
+        window.CompleteStart();
         // Hidden, the tray icon is all there is of the program.
         window.StartTrayIcon();
         window.ShowUnlessATrayAppears();
         OfferRemoteControl(context);
     } else {
         window.AfterFirstFrame([this, &window, &context] {
+            window.CompleteStart();
             window.StartTrayIcon();
             OfferRemoteControl(context);
         });

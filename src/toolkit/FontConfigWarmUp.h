@@ -1,10 +1,10 @@
 // The desktop's font configuration (fontconfig: some sixty files and the font caches, a few
-// milliseconds) read on a thread of its own while the toolkit sets itself up, so that the first
-// font the main window resolves does not wait for all of it.
+// milliseconds) read on a thread of its own while Qt and the toolkit set themselves up, so that
+// the first font the main window resolves does not wait for all of it.
 //
-// Started after the Qt application object exists (Qt's own set-up touches the same memory, and
-// the two slow each other down), awaited before the first font is chosen: fontconfig does not
-// make one reader wait for another, it would read everything twice.
+// Awaited before the first font is chosen: fontconfig does not make a second reader wait for
+// the first, it would read everything twice. The program starts it before the Qt application
+// object; the toolkit's application object starts it too, for programs that did not.
 #pragma once
 
 namespace qv7 {

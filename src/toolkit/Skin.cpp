@@ -40,8 +40,28 @@ QImage DecodeSkinImage(const QString& name, const QString& path, const QSize& si
         VQ_LOG("skin image %s (%s) could not be decoded", qPrintable(name), qPrintable(path));
         return QImage();
     }
-    // In place: a background is 0.7 MB, and a second copy would outlive it in the heap.
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // In place: a background is 0.7 MB, and a second copy would outlive it in the heap. And by
+    // hand for the two usual formats: Qt converts a large image on threads of its pool, which
+    // then stay for half a minute with their stacks and heaps.
+    switch (image.format()) {
+        case QImage::Format_ARGB32_Premultiplied:
+            break;
+        case QImage::Format_RGB32:  // opaque: the same bytes
+            image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+            break;
+        case QImage::Format_ARGB32:
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    line[x] = qPremultiply(line[x]);
+                }
+            }
+            image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+            break;
+        default:
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+            break;
+    }
     return image;
 }
 

@@ -91,12 +91,6 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
         m_tabCtrl = m_moodwnd->FindChildByName2<STabCtrl>(QStringLiteral("moodwndtab"));
         BuildPanel();
         InstallDropTarget();
-        m_loudnessMeter = std::make_unique<CLoudnessMeter>();
-        QObject::connect(m_loudnessMeter.get(), &CLoudnessMeter::measured, m_loudnessMeter.get(),
-                         [this](const QString& key, const Loudness& loudness) {
-                             Config().SetEffectLoudness(key, loudness);
-                         });
-        MeasureLoudnessOfNew();
         m_progress = m_moodwnd->FindChildByName2<SProgress>(QStringLiteral("progress_mood_play"));
         RestorePlayingProgress();
         if (SWindow* check = m_moodwnd->FindChildByName(QStringLiteral("chk_enable_hotkey"))) {
@@ -118,11 +112,6 @@ void CUIEventHandler::InitPanel(SHostWnd* mainWindow, CAppContext& context, CHot
             });
         }
         m_started = true;
-        if (hotkeys.HotKeysEnabled()) {
-            hotkeys.RegisterAllHotKeys();
-            // The pages were built before: their labels now say which keys were taken.
-            RefreshHotKeyLabels();
-        }
     } else {
         VQ_LOG("layout %s has no moodwnd: no effect pages", qUtf8Printable(m_layoutName));
     }
@@ -177,8 +166,32 @@ void CUIEventHandler::ApplyDeviceSkin(int deviceKind) {
 
 void CUIEventHandler::BuildPanel() {
     LoadMoodItemLayout(m_layoutName, &m_itemLayout);
+    // The page that shows; the others follow the first frame (CompleteStart).
+    RebuildTab(CurrentTab());
+}
+
+void CUIEventHandler::CompleteStart() {
+    if (!m_started || m_completed) {
+        return;
+    }
+    m_completed = true;
+    // The measuring thread, for the custom effects not measured yet (and for those to come).
+    m_loudnessMeter = std::make_unique<CLoudnessMeter>();
+    QObject::connect(m_loudnessMeter.get(), &CLoudnessMeter::measured, m_loudnessMeter.get(),
+                     [this](const QString& key, const Loudness& loudness) {
+                         Config().SetEffectLoudness(key, loudness);
+                     });
+    MeasureLoudnessOfNew();
+    const int shown = CurrentTab();
     for (int tab = 0; tab < kPanelTabCount; ++tab) {
-        RebuildTab(tab);
+        if (tab != shown && !m_fills[static_cast<std::size_t>(tab)].view) {
+            RebuildTab(tab);
+        }
+    }
+    if (m_hotkeys->HotKeysEnabled()) {
+        m_hotkeys->RegisterAllHotKeys();
+        // The pages were built before: their labels now say which keys were taken.
+        RefreshHotKeyLabels();
     }
 }
 
@@ -241,9 +254,9 @@ bool CUIEventHandler::FillSlice(PageFill& fill, std::size_t maxItems,
         const int id = fill.firstId + static_cast<int>(fill.next);
         const EffectRecord& record = fill.records[fill.next++];
         const HotKeyLabel label = m_hotkeys->LabelOf(id);
-        const QString markup = EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, fill.column),
-                                                id, EffectName(record), label.text, label.tip,
-                                                !label.working);
+        const QString markup =
+            EffectItemMarkup(m_itemLayout, PlaceItem(m_itemLayout, fill.column), id,
+                             EffectName(record), label.text, label.tip, !label.working);
         if (SWindow* item = view->CreateChildren(markup, QStringLiteral("effect item"))) {
             if (deferred) {
                 item->SetOutOfView(true);  // until the next layout gives it its place

@@ -28,9 +28,9 @@
 #include "ui/PanelUi.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -106,10 +106,14 @@ public:
     CUIEventHandler& operator=(const CUIEventHandler&) = delete;
 
     // Once, from the main window's initialisation; `context` and `hotkeys` outlive the handler.
-    // Sets the device background, builds the pages, restores a running playing progress, the
-    // hotkey switch and the volume slider, installs the message filter and registers the hotkeys
-    // when they are on. Without a moodwnd in the window only the volume slider is set.
+    // Sets the device background, builds the page that shows, restores a running playing
+    // progress, the hotkey switch and the volume slider, and installs the message filter.
+    // Without a moodwnd in the window only the volume slider is set.
     void InitPanel(SHostWnd* mainWindow, CAppContext& context, CHotKeys& hotkeys);
+    // Once, after the window's first frame (or at once when it starts hidden): builds the other
+    // pages, starts measuring the custom effects not measured yet and registers the hotkeys when
+    // they are on.
+    void CompleteStart();
     // The main window's close handling, first step: the filter is removed and the hotkeys are
     // unregistered when they are on. Only when InitPanel found the panel; a second call does
     // nothing.
@@ -271,7 +275,8 @@ private:
     QPointer<SWindow> m_mainWnd;
     QPointer<CDropTarget> m_dropTarget;
     std::unique_ptr<CLoudnessMeter> m_loudnessMeter;
-    bool m_started = false;  // InitPanel found the panel and Shutdown has not run
+    bool m_started = false;    // InitPanel found the panel and Shutdown has not run
+    bool m_completed = false;  // CompleteStart ran
 
     std::array<PageFill, kPanelTabCount> m_fills;
     // The context of pending slices: they go with the handler.

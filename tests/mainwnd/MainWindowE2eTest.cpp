@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace qv7::e2e {
@@ -80,11 +81,21 @@ TEST_F(MainWindowE2eTest, TrayLeftClickTogglesAndTheMenuExitEndsTheProgram) {
     EXPECT_EQ(program.Finish(), 0);
 }
 
-TEST_F(MainWindowE2eTest, HiddenStartShowsOnlyTheTrayIconUntilItIsClicked) {
+TEST_F(MainWindowE2eTest, HiddenStartShowsOnlyTheTrayIconUntilItIsClickedAndItsHotkeysWork) {
     Program program(DataHome(), {QStringLiteral("-hide")});
     const QString tray = program.WaitForTrayIcon();
     ASSERT_FALSE(tray.isEmpty());
     EXPECT_FALSE(program.MainWindowVisible());
+    // A window that never shows paints no first frame: its start is complete all the same. The
+    // first effect's hotkey is Num 1 (keycode 87, the keypad's 1 with Num Lock on); the first
+    // effect says where it plays: on the card's device, or why not there.
+    Shell(QStringLiteral("numlockx on; xdotool key 87"));
+    const QString log = DataHome() + QStringLiteral("/BriveloQv7/qv7.log");
+    EXPECT_TRUE(WaitFor([&] {
+        QFile file(log);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return text.contains("playing on \"") || text.contains("playback device (an output named");
+    })) << "the hotkey of a hidden start played nothing";
     Click(tray, QRect(QPoint(), Geometry(tray).size()).center());
     EXPECT_FALSE(program.WaitForMainWindow().isEmpty());
     program.Terminate();

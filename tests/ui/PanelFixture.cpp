@@ -153,6 +153,8 @@ PanelHost::~PanelHost() = default;
 
 bool PanelHost::OnInitDialog() {
     m_handler.InitPanel(this, m_context, m_hotkeys);
+    // As the program's run does after the first frame.
+    m_handler.CompleteStart();
     return true;
 }
 
