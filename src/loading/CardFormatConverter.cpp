@@ -82,6 +82,14 @@ CCardFormatStream::~CCardFormatStream() {
 }
 
 bool CCardFormatStream::Start(const WaveFormat& format) {
+    if (resampler_) {
+        soxr_delete(resampler_);
+        resampler_ = nullptr;
+    }
+    started_ = failed_ = false;
+    frames_ = 0;
+    partial_.clear();
+    image_.clear();
     const bool supported =
         format.formatTag == kWaveFormatPcm && (format.channels == 1 || format.channels == 2) &&
         (format.bitsPerSample == 8 || format.bitsPerSample == 16 || format.bitsPerSample == 32) &&

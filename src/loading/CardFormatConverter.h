@@ -34,14 +34,14 @@ public:
     CCardFormatStream& operator=(const CCardFormatStream&) = delete;
 
     // Starts a conversion of samples in `format` (PCM, 1 or 2 channels, 8/16/32 bits, 1 kHz to
-    // 768 kHz). False, logged, when the format is not one of those or the resampler cannot be
-    // made; Add then takes nothing.
+    // 768 kHz), dropping any that was not finished. False, logged, when the format is not one of
+    // those or the resampler cannot be made; Add then takes nothing.
     bool Start(const WaveFormat& format);
     // Takes the next `size` bytes of samples in the started format; a frame may be cut between
     // two calls. What comes after the first kCardSecondsLimit seconds is left out.
     void Add(const uint8_t* samples, std::size_t size);
-    // The same for 16-bit samples in memory (host order), `count` values, channels interleaved;
-    // the format started must be 16-bit.
+    // The same for 16-bit samples in memory (host order), `count` values, channels interleaved,
+    // whole frames only (a value left over is dropped); the format started must be 16-bit.
     void Add16(const int16_t* samples, std::size_t count);
     // Whether kCardSecondsLimit seconds have been taken: more is left out.
     bool Full() const { return started_ && frames_ >= limitFrames_; }
