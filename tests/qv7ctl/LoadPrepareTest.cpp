@@ -268,6 +268,29 @@ TEST_F(LoadPrepareTest, BadInputEndsWithOneLineAndTouchesNothing) {
     EXPECT_EQ(CardSeconds(test::FileBytes(wav8_)), -1) << "the input was replaced";
 }
 
+// libsndfile is opened only for a file that needs it: with a broken one first on the loader's
+// path, qv7ctl still starts and prepares an MP3, and a FLAC fails with one line naming it.
+TEST_F(LoadPrepareTest, WithoutLibsndfileMp3sStillPrepareAndTheRestNameIt) {
+    ASSERT_FALSE(tone20_.isEmpty());
+    ASSERT_FALSE(flac_.isEmpty());
+    const QString lib = Path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    ASSERT_TRUE(test::WriteBytes(lib + "/libsndfile.so.1", {}));
+    environment_.insert("LD_LIBRARY_PATH", lib);
+
+    const QString mp3Out = Path("tone.wav");
+    const test::ToolRun mp3 = Run({"prepare", "B", tone20_, "-o", mp3Out, "--volume", "100"});
+    EXPECT_EQ(mp3.exitCode, 0) << mp3.err.constData();
+    EXPECT_NEAR(CardSeconds(test::FileBytes(mp3Out)), 15, 0.05);
+
+    const QString flacOut = Path("flac.wav");
+    const test::ToolRun flac = Run({"prepare", "B", flac_, "-o", flacOut, "--volume", "100"});
+    EXPECT_EQ(flac.exitCode, 1);
+    EXPECT_EQ(flac.err.count('\n'), 1) << flac.err.constData();
+    EXPECT_TRUE(flac.err.contains("libsndfile.so.1 cannot be loaded")) << flac.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(flacOut));
+}
+
 TEST_F(LoadPrepareTest, SettingsThatAreNoFileAreNeitherWaitedOnNorRead) {
     const QString folder = root_.filePath("data/BriveloQv7");
     const QString settings = folder + "/qv2enconfig.ini";
