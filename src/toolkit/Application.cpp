@@ -31,7 +31,7 @@ SApplication::SApplication(const QStringList& resourceRoots, QObject* parent)
     } else {
         g_app = this;
     }
-    StartFontConfigWarmUp();
+    ListFontsAhead();
     m_loops.push_back(&m_mainLoop);
     RegisterToolkitControls(m_factory);
     RegisterToolkitSkins(m_skinFactory);
@@ -41,6 +41,8 @@ SApplication::SApplication(const QStringList& resourceRoots, QObject* parent)
 }
 
 SApplication::~SApplication() {
+    // Qt's font list must not be made while the Qt application object goes.
+    AwaitFontConfig();
     if (qApp) {
         qApp->removeEventFilter(this);
     }
