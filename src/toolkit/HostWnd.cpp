@@ -10,8 +10,8 @@
 #include "toolkit/XmlDoc.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -51,6 +51,7 @@ private:
     SHostWnd* m_host;
     std::vector<std::function<void()>> m_waiting;
 };
+
 
 // ------------------------------------------------------------------------------ SHostWidget
 

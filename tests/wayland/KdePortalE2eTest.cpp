@@ -33,7 +33,8 @@ protected:
     // The program's log and the ends of the desktop's: where a lost key press stopped.
     QString Logs() const {
         return ReadText(DataHome() + QStringLiteral("/BriveloQv7/qv7.log")) +
-               Shell(QStringLiteral("tail -n 20 \"$(dirname \"$KDE_SHORTCUTS_FILE\")\"/../../log/*.log"));
+               Shell(QStringLiteral(
+                   "tail -n 20 \"$(dirname \"$KDE_SHORTCUTS_FILE\")\"/../../log/*.log"));
     }
     static void Press(const QString& keys) {
         Shell(QStringLiteral("xdotool key --delay 0 %1").arg(keys));
@@ -41,16 +42,18 @@ protected:
     // Started and its shortcut bound by the desktop (as the label says).
     std::unique_ptr<Program> Start(Board& board) {
         auto program = std::make_unique<Program>(DataHome(), QStringLiteral("wayland"));
-        EXPECT_TRUE(WaitFor([&] { return board.Up() && board.Label(kFKeyEffect) == u"Ctrl+Shift+F9"; }))
-            << board.Label(kFKeyEffect).toStdString() << program->Log().toStdString();
+        EXPECT_TRUE(WaitFor([&] {
+            return board.Up() && board.Label(kFKeyEffect) == u"Ctrl+Shift+F9";
+        })) << board.Label(kFKeyEffect).toStdString()
+            << program->Log().toStdString();
         return program;
     }
     void ExpectPlays(Board& board, int id, const QString& keys) {
         board.Stop();
         ASSERT_TRUE(WaitFor([&] { return board.Playing() == -1; }));
         Press(keys);
-        EXPECT_TRUE(WaitFor([&] { return board.Playing() == id; }))
-            << keys.toStdString() << "\n" << Logs().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return board.Playing() == id; })) << keys.toStdString() << "\n"
+                                                                    << Logs().toStdString();
     }
 
     QTemporaryDir home_;
@@ -89,7 +92,9 @@ TEST_F(KdePortalE2eTest, FunctionKeyFiresKeypadIsNotBoundTopRowStaysFreeHeldKeyP
     QString window;
     ASSERT_TRUE(WaitFor([&] {
         output += QString::fromUtf8(xev.readAllStandardOutput());
-        window = QRegularExpression(QStringLiteral("Outer window is (0x[0-9a-f]+)")).match(output).captured(1);
+        window = QRegularExpression(QStringLiteral("Outer window is (0x[0-9a-f]+)"))
+                     .match(output)
+                     .captured(1);
         return !window.isEmpty();
     }));
     board.Stop();
@@ -113,8 +118,9 @@ TEST_F(KdePortalE2eTest, FunctionKeyFiresKeypadIsNotBoundTopRowStaysFreeHeldKeyP
     // Taps a third of a second apart each play, also those whose release the desktop does not
     // report (Plasma 5.27 drops one now and then).
     const int tapsBefore = board.Starts();
-    Shell(QStringLiteral("for i in 1 2 3 4 5 6 7 8; do xdotool key --delay 0 ctrl+shift+F9; "
-                         "sleep 0.33; done"));
+    Shell(
+        QStringLiteral("for i in 1 2 3 4 5 6 7 8; do xdotool key --delay 0 ctrl+shift+F9; "
+                       "sleep 0.33; done"));
     EXPECT_TRUE(WaitFor([&] { return board.Starts() == tapsBefore + 8; }))
         << board.Starts() - tapsBefore << " of 8 taps played";
     EXPECT_EQ(program->Stop(), 0);
@@ -131,17 +137,22 @@ TEST_F(KdePortalE2eTest, RestartFiresWithoutASecondBindingAndTheUsersRebindingIs
     ExpectPlays(board, kFKeyEffect, QStringLiteral("ctrl+shift+F9"));
     ASSERT_TRUE(WaitFor([&] { return Shortcuts().contains(QStringLiteral("effect-3608=")); }));
     const QString shortcuts = Shortcuts();
-    EXPECT_EQ(shortcuts.count(QRegularExpression(QStringLiteral("^\\["), QRegularExpression::MultilineOption)), 1)
+    EXPECT_EQ(shortcuts.count(
+                  QRegularExpression(QStringLiteral("^\\["), QRegularExpression::MultilineOption)),
+              1)
         << "one component of the program: " << shortcuts.toStdString();
     EXPECT_EQ(shortcuts.count(QStringLiteral("effect-3608=")), 1) << shortcuts.toStdString();
 
     // The user gives it Ctrl+Shift+F10, as the desktop's settings do through kglobalaccel.
-    const QString name =
-        QRegularExpression(QStringLiteral("effect-3608=[^,]*,[^,]*,(.*)")).match(shortcuts).captured(1).trimmed();
+    const QString name = QRegularExpression(QStringLiteral("effect-3608=[^,]*,[^,]*,(.*)"))
+                             .match(shortcuts)
+                             .captured(1)
+                             .trimmed();
     int status = -1;
-    Shell(QStringLiteral("gdbus call --session --dest org.kde.kglobalaccel --object-path /kglobalaccel "
-                         "--method org.kde.KGlobalAccel.setForeignShortcut "
-                         "\"['qv7_hotkeys','effect-3608','qv7_hotkeys','%1']\" \"[%2]\"")
+    Shell(QStringLiteral(
+              "gdbus call --session --dest org.kde.kglobalaccel --object-path /kglobalaccel "
+              "--method org.kde.KGlobalAccel.setForeignShortcut "
+              "\"['qv7_hotkeys','effect-3608','qv7_hotkeys','%1']\" \"[%2]\"")
               .arg(name)
               .arg(0x07000039),
           &status);
@@ -154,9 +165,17 @@ TEST_F(KdePortalE2eTest, RestartFiresWithoutASecondBindingAndTheUsersRebindingIs
 
 TEST_F(KdePortalE2eTest, HotKeyChangedInTheProgramReplacesTheBindingTheDesktopKept) {
     Board board;
+    // The key the desktop keeps for the shortcut: Ctrl+Shift+F9 as first offered, or the one a
+    // user gave it in the desktop's settings (the test before does that), which is followed.
+    QString kept;
     {
-        auto first = Start(board);
-        EXPECT_EQ(first->Stop(), 0);
+        Program first(DataHome(), QStringLiteral("wayland"));
+        ASSERT_TRUE(WaitFor([&] {
+            kept = board.Up() ? board.Label(kFKeyEffect) : QString();
+            return kept.startsWith(u"Ctrl+Shift+F");
+        })) << kept.toStdString()
+            << first.Log().toStdString();
+        EXPECT_EQ(first.Stop(), 0);
     }
     // The desktop keeps Ctrl+Shift+F9 for the shortcut; the program now asks for Ctrl+Shift+F7.
     auto keys = Hotkeys();
@@ -168,7 +187,8 @@ TEST_F(KdePortalE2eTest, HotKeyChangedInTheProgramReplacesTheBindingTheDesktopKe
     ExpectPlays(board, kFKeyEffect, QStringLiteral("ctrl+shift+F7"));
     board.Stop();
     ASSERT_TRUE(WaitFor([&] { return board.Playing() == -1; }));
-    Press(QStringLiteral("ctrl+shift+F9"));
+    Press(kept.replace(QStringLiteral("Ctrl"), QStringLiteral("ctrl"))
+              .replace(QStringLiteral("Shift"), QStringLiteral("shift")));
     EXPECT_FALSE(WaitFor([&] { return board.Playing() != -1; }, 1000)) << "the old key still plays";
     EXPECT_EQ(Shortcuts().count(QStringLiteral("effect-3608=")), 1) << Shortcuts().toStdString();
     EXPECT_EQ(program.Stop(), 0);
