@@ -3,9 +3,9 @@
 #include "app/AppContext.h"
 #include "app/DisplayCheck.h"
 #include "app/QuitSignals.h"
-#include "toolkit/FontConfigWarmUp.h"
 #include "common/Log.h"
 #include "common/UserFolders.h"
+#include "toolkit/FontConfigWarmUp.h"
 
 #include <QApplication>
 #include <QFile>

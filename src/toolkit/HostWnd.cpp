@@ -10,8 +10,8 @@
 #include "toolkit/XmlDoc.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -51,7 +51,6 @@ private:
     SHostWnd* m_host;
     std::vector<std::function<void()>> m_waiting;
 };
-
 
 // ------------------------------------------------------------------------------ SHostWidget
 
