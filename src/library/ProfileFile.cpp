@@ -409,13 +409,15 @@ bool CProfileFile::IsStorableValue(QStringView value) {
 QString CProfileFile::EncodeStruct(const void* data, std::size_t size) {
     static const char kDigits[] = "0123456789ABCDEF";
     const auto* bytes = static_cast<const uint8_t*>(data);
-    QString text;
-    text.reserve(static_cast<qsizetype>(2 * size + 2));
+    // Written in place: a list of 10,000 custom effects is a few million digits at every save.
+    QString text(static_cast<qsizetype>(2 * size + 2), Qt::Uninitialized);
+    QChar* out = text.data();
     uint8_t sum = 0;
     for (std::size_t i = 0; i <= size; ++i) {
         const uint8_t b = i < size ? bytes[i] : sum;
         sum = static_cast<uint8_t>(sum + b);
-        text.append(QLatin1Char(kDigits[b >> 4])).append(QLatin1Char(kDigits[b & 0x0F]));
+        *out++ = QLatin1Char(kDigits[b >> 4]);
+        *out++ = QLatin1Char(kDigits[b & 0x0F]);
     }
     return text;
 }
@@ -473,9 +475,11 @@ bool CProfileFile::WriteString(QStringView sectionName, QStringView key, QString
     while (at > 0 && Trimmed(section.lines[at - 1].text).isEmpty()) {
         --at;
     }
+    const QStringView name = Trimmed(key);
     Line line;
-    line.text = Trimmed(key).toString() + QLatin1Char('=') + value.toString();
-    line.keyEnd = static_cast<int>(Trimmed(key).size());
+    line.text.reserve(name.size() + 1 + value.size());
+    line.text.append(name).append(QLatin1Char('=')).append(value);
+    line.keyEnd = static_cast<int>(name.size());
     line.ending = kCrLf;
     Line* before = at > 0 ? &section.lines[at - 1] : section.hasHeader ? &section.header : nullptr;
     if (before && before->ending.isEmpty()) {
