@@ -174,6 +174,10 @@ const QFont& SUiDef::DefaultFont() const {
         m_fontResolved = true;
         m_font = QFont(SubstituteFontFace(m_face));
         m_font.setPixelSize(m_fontSize);
+        // Short labels need no kerning or ligatures, and shaping them made Qt load the CJK face's
+        // large layout tables into memory (1.2 MB) at start; scripts that need shaping still get
+        // it.
+        m_font.setStyleStrategy(QFont::PreferNoShaping);
     }
     return m_font;
 }
