@@ -22,6 +22,10 @@ namespace {
 
 // How often a missing notification area is looked for again.
 constexpr int kTrayRetryMs = 2000;
+// The largest size of the tray icon handed to the notification area: panels draw it at 16 to 32
+// pixels, twice that on a screen of twice the density. (All twelve sizes, up to 256, were 0.4 MB
+// decoded for every try.)
+constexpr int kTrayIconMaxSize = 64;
 
 }  // namespace
 
@@ -140,7 +144,7 @@ void CMainDlg::AddTrayIcon() {
         return;
     }
     SApplication* app = SApplication::Instance();
-    const QIcon icon = app ? app->Resources().Icon(u"ICON:ICON_LOGO") : QIcon();
+    const QIcon icon = app ? app->Resources().Icon(u"ICON:ICON_LOGO", kTrayIconMaxSize) : QIcon();
     if (trayIcon_.Create(this, icon, QStringLiteral("BRIVELO QV7"), kTrayCallbackMessage,
                          kTrayIconId)) {
         trayRetry_.stop();
