@@ -37,9 +37,7 @@ CAppContext* CAppContext::Instance() {
 }
 
 void CAppContext::InitDataFolder() {
-    const QString executable = ExecutablePath();
-    const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
-    moduleFolder = slash > 0 ? executable.left(slash) : executable;
+    moduleFolder = ExecutableFolder();
 
     dataFolder = DataFolderPath();
     if (dataFolder.isEmpty()) {

@@ -147,4 +147,10 @@ QString ExecutablePath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
+QString ExecutableFolder() {
+    const QString executable = ExecutablePath();
+    const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? executable.left(slash) : executable;
+}
+
 }  // namespace qv7

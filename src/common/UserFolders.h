@@ -33,5 +33,7 @@ QString ProgramTempFolder(bool create = true);
 
 // Full path of the running executable; empty when the system does not say.
 QString ExecutablePath();
+// The folder that holds it (without a trailing slash); empty when the system does not say.
+QString ExecutableFolder();
 
 }  // namespace qv7

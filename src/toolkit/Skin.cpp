@@ -119,20 +119,47 @@ bool SSkinImgList::OnAttribute(const QString& name, const QString& value) {
     return SSkinObj::OnAttribute(name, value);
 }
 
+bool SSkinImage::Open(const SResCatalogue& res, const QString& src) {
+    m_src = src;
+    m_path = res.PathOf(src, u"img");
+    m_size = m_path.isEmpty() ? QSize() : ImageSizeOf(m_path);
+    m_image = QImage();
+    m_decoded = false;
+    return m_size.isValid() && !m_size.isEmpty();
+}
+
+void SSkinImage::Set(const QImage& image) {
+    m_path.clear();
+    m_image = image;
+    m_size = image.size();
+    m_decoded = true;
+}
+
+const QImage& SSkinImage::Get() const {
+    if (!m_decoded) {
+        m_decoded = true;
+        m_image = DecodeSkinImage(m_src, m_path, m_size);
+    }
+    return m_image;
+}
+
+void SSkinImage::Release() {
+    if (!m_path.isEmpty() && m_decoded) {
+        m_image = QImage();
+        m_decoded = false;
+    }
+}
+
 bool SSkinImgList::Init(const SResCatalogue& res, QString* why) {
     if (m_src.isEmpty()) {
         *why = QStringLiteral("no src");
         return false;
     }
-    m_path = res.PathOf(m_src, u"img");
-    m_size = m_path.isEmpty() ? QSize() : ImageSizeOf(m_path);
-    if (!m_size.isValid() || m_size.isEmpty()) {
+    if (!m_image.Open(res, m_src)) {
         *why = QStringLiteral("image %1 not found").arg(m_src);
         return false;
     }
-    m_image = QImage();
-    m_decoded = false;
-    const int length = m_vertical ? m_size.height() : m_size.width();
+    const int length = m_vertical ? ImageSize().height() : ImageSize().width();
     if (length < m_states) {
         *why = QStringLiteral("image %1 is smaller than its %2 states").arg(m_src).arg(m_states);
         return false;
@@ -141,37 +168,25 @@ bool SSkinImgList::Init(const SResCatalogue& res, QString* why) {
 }
 
 void SSkinImgList::SetImage(const QImage& image, int states) {
-    m_image = image.format() == QImage::Format_ARGB32_Premultiplied
-                  ? image
-                  : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    m_size = m_image.size();
-    m_decoded = true;
+    m_image.Set(image.format() == QImage::Format_ARGB32_Premultiplied
+                    ? image
+                    : image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     m_states = qMax(1, states);
 }
 
-const QImage& SSkinImgList::Image() const {
-    if (!m_decoded) {
-        m_decoded = true;
-        m_image = DecodeSkinImage(m_src, m_path, m_size);
-    }
-    return m_image;
-}
-
 void SSkinImgList::ReleaseDecoded() {
-    if (!m_path.isEmpty() && m_decoded) {
-        m_image = QImage();
-        m_decoded = false;
-    }
+    m_image.Release();
 }
 
 QRect SSkinImgList::StateRect(int state) const {
     const int s = qBound(0, state, m_states - 1);
+    const QSize size = ImageSize();
     if (m_vertical) {
-        const int h = m_size.height() / m_states;
-        return QRect(0, s * h, m_size.width(), h);
+        const int h = size.height() / m_states;
+        return QRect(0, s * h, size.width(), h);
     }
-    const int w = m_size.width() / m_states;
-    return QRect(s * w, 0, w, m_size.height());
+    const int w = size.width() / m_states;
+    return QRect(s * w, 0, w, size.height());
 }
 
 QSize SSkinImgList::GetSkinSize() const {
@@ -289,32 +304,11 @@ bool SSkinScrollbar::Init(const SResCatalogue& res, QString* why) {
     if (!SSkinImgList::Init(res, why)) {
         return false;
     }
-    if (!m_hsrc.isEmpty()) {
-        // Like the vertical image, decoded when first drawn; its size now.
-        m_hPath = res.PathOf(m_hsrc, u"img");
-        m_hSize = m_hPath.isEmpty() ? QSize() : ImageSizeOf(m_hPath);
-        if (m_hSize.isEmpty()) {
-            *why = QStringLiteral("image %1 not found").arg(m_hsrc);
-            return false;
-        }
-        m_hImage = QImage();
-        m_hDecoded = false;
+    if (!m_hsrc.isEmpty() && !m_hImage.Open(res, m_hsrc)) {
+        *why = QStringLiteral("image %1 not found").arg(m_hsrc);
+        return false;
     }
     return true;
-}
-
-void SSkinScrollbar::SetHorizontalImage(const QImage& image) {
-    m_hImage = image;
-    m_hSize = image.size();
-    m_hDecoded = true;
-}
-
-const QImage& SSkinScrollbar::HorizontalImage() const {
-    if (!m_hDecoded) {
-        m_hDecoded = true;
-        m_hImage = DecodeSkinImage(m_hsrc, m_hPath, m_hSize);
-    }
-    return m_hImage;
 }
 
 QRect SSkinScrollbar::PartRect(const QImage& image, Part part, int state) const {
@@ -326,7 +320,7 @@ QRect SSkinScrollbar::PartRect(const QImage& image, Part part, int state) const 
 
 bool SSkinScrollbar::DrawPart(QPainter& p, const QRect& rc, Part part, int state, bool vertical,
                               int alpha) const {
-    const QImage& image = vertical ? Image() : HorizontalImage();
+    const QImage& image = vertical ? Image() : m_hImage.Get();
     if (image.isNull()) {
         return false;
     }
@@ -343,9 +337,9 @@ void SSkinScrollbar::Draw(QPainter& p, const QRect& rc, int state, int alpha) co
 
 int SSkinScrollbar::BarSize(bool vertical) const {
     if (vertical) {
-        return m_size.isEmpty() ? 0 : m_size.width() / m_states;
+        return ImageSize().isEmpty() ? 0 : ImageSize().width() / m_states;
     }
-    return m_hSize.isEmpty() ? 0 : m_hSize.height() / 2;
+    return m_hImage.Size().isEmpty() ? 0 : m_hImage.Size().height() / 2;
 }
 
 int SSkinScrollbar::MinThumbLength(bool vertical) const {

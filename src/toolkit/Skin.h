@@ -61,6 +61,27 @@ private:
     int m_alpha = 255;
 };
 
+// An image file of a skin: its size read when the skin is set up, its pixels decoded when first
+// drawn (most skins of the table, hidden states, other dialogs, the other card's background, are
+// not drawn at start) and let go on request. One made in code keeps its pixels.
+class SSkinImage {
+public:
+    // Finds `src` (type IMG by default) and reads its size; false when there is no such image.
+    bool Open(const SResCatalogue& res, const QString& src);
+    void Set(const QImage& image);
+    // Premultiplied ARGB; null when the file would not decode (logged once).
+    const QImage& Get() const;
+    void Release();
+    QSize Size() const { return m_size; }
+
+private:
+    QString m_src;
+    QString m_path;  // what the image is decoded from
+    QSize m_size;
+    mutable QImage m_image;
+    mutable bool m_decoded = true;
+};
+
 class SSkinImgList : public SSkinObj {
 public:
     bool OnAttribute(const QString& name, const QString& value) override;
@@ -71,10 +92,8 @@ public:
 
     // For skins made in code (and tests): the image and its state count.
     void SetImage(const QImage& image, int states);
-    // The image, decoded when it is first asked for: most skins of the table (hidden states,
-    // other dialogs, the other card's background) are not drawn at start, so Init reads only
-    // their size.
-    const QImage& Image() const;
+    // The image, decoded when it is first asked for (SSkinImage).
+    const QImage& Image() const { return m_image.Get(); }
     // A skin made from a file decodes it again when next drawn; one made in code keeps its image.
     void ReleaseDecoded() override;
     bool IsVertical() const { return m_vertical; }
@@ -82,15 +101,14 @@ public:
     QRect StateRect(int state) const;
 
 protected:
+    QSize ImageSize() const { return m_image.Size(); }
+
     QString m_src;
-    QString m_path;  // what the image is decoded from on first use
-    QSize m_size;
     int m_states = 1;
     bool m_vertical = false;
 
 private:
-    mutable QImage m_image;
-    mutable bool m_decoded = true;
+    SSkinImage m_image;
 };
 
 class SSkinImgFrame : public SSkinImgList {
@@ -129,20 +147,15 @@ public:
     // The thumb's length along the bar at rest (its image length), at least 2 x the margin.
     int MinThumbLength(bool vertical) const;
 
-    void SetHorizontalImage(const QImage& image);
+    void SetHorizontalImage(const QImage& image) { m_hImage.Set(image); }
 
 protected:
     QRect PartRect(const QImage& image, Part part, int state) const;
-    // The horizontal image, decoded when first asked for.
-    const QImage& HorizontalImage() const;
 
     QString m_hsrc;
 
 private:
-    QString m_hPath;
-    QSize m_hSize;
-    mutable QImage m_hImage;
-    mutable bool m_hDecoded = true;
+    SSkinImage m_hImage;
 };
 
 class SSkinVScrollbar : public SSkinScrollbar {};

@@ -3,6 +3,7 @@
 // in the build folder.
 #pragma once
 
+#include "common/DesktopTestMain.h"
 #include "common/TestEnvironment.h"
 
 #include <vector>
@@ -260,16 +261,6 @@ private:
     QProcess process_;
 };
 
-// The main() of an end-to-end test: a private desktop (scripts/testenv with `options`) for the
-// whole run, then every test of the binary.
-inline int RunDesktopTests(int argc, char** argv, std::vector<std::string> options = {}) {
-    qv7test::TestEnvironment environment(std::move(options));
-    if (!environment.ok()) {
-        return 1;
-    }
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+using qv7test::RunDesktopTests;
 
 }  // namespace qv7::e2e

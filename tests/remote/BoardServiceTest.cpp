@@ -1,7 +1,7 @@
 // The remote-control service on a private session bus, in front of a board of the test's own: each
 // call's answer or refusal (error name) and what reached the board; signals; and that what the
 // service serves and takes is what com.brivelo.qv7.Board.xml describes.
-#include "common/TestEnvironment.h"
+#include "common/DesktopTestMain.h"
 #include "remote/BoardService.h"
 
 #include <gtest/gtest.h>
@@ -354,13 +354,7 @@ TEST_F(BoardServiceTest, ServesAndTakesWhatTheCommittedDescriptionSays) {
 }  // namespace qv7
 
 int main(int argc, char** argv) {
-    qv7test::TestEnvironment environment({"--no-x", "--no-pulse"});
-    if (!environment.ok()) {
-        return 1;
-    }
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qv7test::RunDesktopTests(argc, argv, {"--no-x", "--no-pulse"});
 }
 
 #include "BoardServiceTest.moc"

@@ -3,6 +3,7 @@
 // runs, its board asked over the session bus (remote/BoardService.h), the card sink recorded.
 #pragma once
 
+#include "common/DesktopTestMain.h"
 #include "common/TestEnvironment.h"
 #include "library/AppConfig.h"
 #include "playback/MonitorRecorder.h"
@@ -219,14 +220,6 @@ private:
     qv7::test::MonitorRecorder recorder_;
 };
 
-inline int RunDesktopTests(int argc, char** argv, std::vector<std::string> options) {
-    qv7test::TestEnvironment environment(std::move(options));
-    if (!environment.ok()) {
-        return 1;
-    }
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+using qv7test::RunDesktopTests;
 
 }  // namespace qv7::wayland

@@ -10,9 +10,7 @@ namespace {
 
 // Where the module is, from the program's own folder: the same in the build tree and installed.
 QString ModulePath() {
-    const QString executable = ExecutablePath();
-    const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
-    return executable.left(slash + 1) + QStringLiteral(QV7_AUDIO_MODULE);
+    return ExecutableFolder() + QLatin1Char('/') + QStringLiteral(QV7_AUDIO_MODULE);
 }
 
 IAudioBackEnd* Load() {
