@@ -5,6 +5,7 @@
 // with the capacity notice; renamed and deleted through its menu; a WAV and a FLAC file load as
 // qv7ctl prepares them; a text file named .mp3 is refused with a message when it is chosen.
 // Screenshots go to the build folder's artifacts/mainwnd (e2e-*).
+#include "CardProgramFixture.h"
 #include "mainwnd/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -27,42 +28,22 @@ const QSize kNameDialogSize(340, 145);
 const QSize kLoadDialogSize(352, 152);
 constexpr qint64 kKeyBBytes = 1400000;  // 15 s in the card's format, header included
 
-class CustomEffectE2eTest : public ::testing::Test {
+class CustomEffectE2eTest : public CardProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        QDir().mkpath(CardDir());
-        QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly);
+        CardProgramFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Plug();
         Start();
     }
-    void TearDown() override { Stop(); }
 
-    void Start() {
-        program_ =
-            std::make_unique<Program>(home_.path() + QStringLiteral("/share"),
-                                      QStringList{QStringLiteral("--virtual-card"), CardDir()});
-        window_ = program_->WaitForMainWindow();
-        ASSERT_FALSE(window_.isEmpty());
-        QThread::msleep(300);
-    }
-    void Stop() {
-        if (program_) {
-            program_->Terminate();
-            EXPECT_EQ(program_->Finish(), 0);
-            program_.reset();
-        }
-    }
-    QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
     void PointerAway() { Shell(QStringLiteral("xdotool mousemove 5 790")); }
     QImage FirstCell() {
         PointerAway();
         QThread::msleep(300);
         return WindowImage(window_).copy(kFirstCellArea);
-    }
-    QStringList OtherWindows() { return OtherWindowsOf(program_->Pid(), window_); }
-    // A window of the program other than the main window that `accept` takes, within `ms`.
-    QString WaitForWindow(const std::function<bool(QSize)>& accept, int ms = 15000) {
-        return WaitForWindowOf(program_->Pid(), window_, accept, ms);
     }
     QString MakeMp3() {
         const QString wav = home_.path() + QStringLiteral("/tone.wav");
@@ -131,10 +112,6 @@ protected:
         }
         Shell(QStringLiteral("xdotool key --delay 150 %1 Return").arg(keys));
     }
-
-    QTemporaryDir home_;
-    std::unique_ptr<Program> program_;
-    QString window_;
 };
 
 TEST_F(CustomEffectE2eTest, AddedThroughThePlusButtonKeptOverARestartAndCutToTheKeys) {

@@ -3,6 +3,7 @@
 // first folder; the board with the keyboard alone; the notices of a load and of the card's
 // playback device.
 // Screenshots go to the build folder's artifacts/mainwnd (e2e-first-hour-*).
+#include "CardProgramFixture.h"
 #include "mainwnd/Desktop.h"
 #include "playback/MonitorRecorder.h"
 
@@ -67,35 +68,18 @@ bool AnyReddishIn(const QImage& image) {
     return false;
 }
 
-class FirstHourE2eTest : public ::testing::Test {
+class FirstHourE2eTest : public CardProgramFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        QDir().mkpath(CardDir());
+        CardProgramFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         QDir().mkpath(Music());
         Plug();
     }
-    void TearDown() override { Stop(); }
 
-    void Start(const QStringList& extra = {}) {
-        QStringList arguments{QStringLiteral("--virtual-card"), CardDir()};
-        arguments << extra;
-        program_ = std::make_unique<Program>(home_.path() + QStringLiteral("/share"), arguments);
-        window_ = program_->WaitForMainWindow();
-        ASSERT_FALSE(window_.isEmpty());
-        QThread::msleep(300);
-    }
-    void Stop() {
-        if (program_) {
-            program_->Terminate();
-            EXPECT_EQ(program_->Finish(), 0);
-            program_.reset();
-        }
-    }
-    QString CardDir() const { return home_.path() + QStringLiteral("/card"); }
     QString Music() const { return home_.path() + QStringLiteral("/Music"); }
-    void Plug() { QFile(CardDir() + QStringLiteral("/present")).open(QIODevice::WriteOnly); }
-    void Unplug() { QFile::remove(CardDir() + QStringLiteral("/present")); }
     static void PointerAway() {
         Shell(QStringLiteral("xdotool mousemove %1 %2").arg(kAway.x()).arg(kAway.y()));
     }
@@ -114,10 +98,6 @@ protected:
         return now;
     }
 
-    QStringList OtherWindows() { return OtherWindowsOf(program_->Pid(), window_); }
-    QString WaitForWindow(const std::function<bool(QSize)>& accept, int ms = 15000) {
-        return WaitForWindowOf(program_->Pid(), window_, accept, ms);
-    }
     // An add through the "+" in the Custom tab's first cell with `mp3` typed into the file
     // dialog, up to its name dialog, which it gives (empty, with the failure told, if none came).
     QString OpenNameDialogOfAdd(const QString& mp3) {
@@ -165,10 +145,6 @@ protected:
               &status);
         return status == 0 ? mp3 : QString();
     }
-
-    QTemporaryDir home_;
-    std::unique_ptr<Program> program_;
-    QString window_;
 };
 
 // The button the pointer left while a menu, a message box or the load dialog held it shows its
@@ -300,8 +276,8 @@ TEST_F(FirstHourE2eTest, TheFileDialogOpensInTheMusicFolderThenInTheLastOne) {
     const QString other = home_.path() + QStringLiteral("/other");
     QDir().mkpath(other);
     ASSERT_FALSE(MakeMp3(QStringLiteral("cheer.mp3")).isEmpty());
-    ASSERT_TRUE(QFile::copy(Music() + QStringLiteral("/cheer.mp3"),
-                            other + QStringLiteral("/drums.mp3")));
+    ASSERT_TRUE(
+        QFile::copy(Music() + QStringLiteral("/cheer.mp3"), other + QStringLiteral("/drums.mp3")));
 
     // Types `typed` into the file dialog of "+"; true when the name dialog followed (the file
     // was found), which is then cancelled.
@@ -314,8 +290,8 @@ TEST_F(FirstHourE2eTest, TheFileDialogOpensInTheMusicFolderThenInTheLastOne) {
             return false;
         }
         QThread::msleep(500);
-        Shell(QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'")
-                  .arg(files, typed));
+        Shell(
+            QStringLiteral("xdotool windowfocus --sync %1 type --delay 20 '%2'").arg(files, typed));
         Shell(QStringLiteral("xdotool key Return"));
         const QString name = WaitForWindow([](QSize s) { return s == kNameDialogSize; }, 4000);
         if (name.isEmpty()) {
@@ -399,8 +375,8 @@ TEST_F(FirstHourE2eTest, AZeroVolumeLoadAsksFirstAndAGoodLoadIsTold) {
             EXPECT_FALSE(QFileInfo::exists(key1)) << "No loaded the effect";
         }
     }
-    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(key1) && OtherWindows().isEmpty(); },
-                        120000))
+    EXPECT_TRUE(
+        WaitFor([&] { return QFileInfo::exists(key1) && OtherWindows().isEmpty(); }, 120000))
         << "Yes loaded nothing";
     EXPECT_TRUE(WaitFor([&] { return Difference(Area(notice), quiet) > 60; }, 5000))
         << "the load that ended well was not told";
